@@ -1,0 +1,24 @@
+#include "vela/render/Texture2D.h"
+
+namespace vela {
+
+Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name) {
+    static uint32_t nextId = 1;
+    auto* texture = new Texture2D();
+    texture->_width = width;
+    texture->_height = height;
+    texture->_id = nextId++;
+    texture->_name = name;
+    texture->_pixels.resize(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < texture->_pixels.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        texture->_pixels[i + 0] = static_cast<uint8_t>((rgba[i + 0] * a + 127) / 255);
+        texture->_pixels[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
+        texture->_pixels[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+        texture->_pixels[i + 3] = static_cast<uint8_t>(a);
+    }
+    texture->autorelease();
+    return texture;
+}
+
+}  // namespace vela
