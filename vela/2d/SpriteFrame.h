@@ -1,0 +1,43 @@
+// A rectangle of a texture, as a sprite sheet describes it. Rectangles are in texture pixels;
+// a rotated frame is stored turned 90 degrees clockwise in the texture (its rect is then the
+// unrotated width and height, occupying height x width pixels of the texture).
+#pragma once
+
+#include <string>
+
+#include "vela/base/Ref.h"
+#include "vela/math/Types.h"
+
+namespace vela {
+
+class Texture2D;
+
+class SpriteFrame : public Ref {
+public:
+    // rect, offset and originalSize in pixels; texture retained.
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                               const Size& originalSize);
+    ~SpriteFrame() override;
+
+    Texture2D* getTexture() const { return _texture; }
+    const Rect& getRectInPixels() const { return _rect; }
+    bool isRotated() const { return _rotated; }
+    // Offset of the trimmed rect's centre from the original image's centre, y up.
+    const Vec2& getOffsetInPixels() const { return _offset; }
+    const Size& getOriginalSizeInPixels() const { return _originalSize; }
+
+    // The name it is cached under ("" if never cached).
+    const std::string& getName() const { return _name; }
+    void setName(const std::string& name) { _name = name; }
+
+private:
+    SpriteFrame() = default;
+    Texture2D* _texture = nullptr;
+    Rect _rect;
+    bool _rotated = false;
+    Vec2 _offset;
+    Size _originalSize;
+    std::string _name;
+};
+
+}  // namespace vela

@@ -1,0 +1,51 @@
+// Steps every running action once per frame. Actions are retained while they run, and so are
+// their targets. Actions added during an update first step on the next update; actions removed
+// during an update (a call-back that stops its own sequence) are not stepped again.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "vela/base/Ref.h"
+
+namespace vela {
+
+class Action;
+class Node;
+
+class ActionManager : public Ref {
+public:
+    ActionManager() = default;
+    ~ActionManager() override;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        Action* action;
+        Node* target;
+        bool dead;
+    };
+    bool isPaused(const Node* target) const;
+    void kill(size_t index);
+    void sweep();
+
+    std::vector<Entry> _entries;
+    std::vector<Entry> _pending;  // added while updating
+    std::vector<Node*> _paused;
+    bool _updating = false;
+};
+
+}  // namespace vela

@@ -1,0 +1,23 @@
+// What a host supplies to make sound. The engine resolves file names and hands out handles;
+// a backend only starts, stops and changes the volume of the handles it is given, and reports
+// a sound that played to its end through AudioEngine::reportFinished (from any thread).
+#pragma once
+
+#include <string>
+
+namespace vela {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // False when the file cannot be played; the engine then returns -1 to the caller.
+    virtual bool play(int handle, const std::string& fullPath, bool loop, float volume) = 0;
+    virtual void stop(int handle) = 0;
+    virtual void setVolume(int handle, float volume) = 0;
+    // Called by the engine once per frame on the main thread with the frame's real time.
+    virtual void update(float /*dt*/) {}
+    // Duration in seconds, or a negative value when unknown.
+    virtual float getDuration(int /*handle*/) const { return -1.0f; }
+};
+
+}  // namespace vela

@@ -1,0 +1,124 @@
+// The director: owns the running scene, the scheduler, the action manager and the event
+// dispatcher, and turns host frames into updates and drawing.
+//
+// A host (or a test) calls step(dt) once per frame: queued touches are delivered, the
+// scheduler (and with it every action) advances by dt times the time scale, a pending scene
+// switch takes place, the scene is drawn into the draw list and handed to the renderer (if
+// any), and the autorelease pool is drained. While the frame loop is stopped (the app is in the
+// background) step() does nothing but drain the pool: no updates, no actions, no drawing.
+#pragma once
+
+#include <vector>
+
+#include "vela/event/Event.h"
+#include "vela/math/Types.h"
+#include "vela/render/DrawList.h"
+
+namespace vela {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- view and resolution
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return _view; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const { return getVisibleSize(); }
+    // Texture pixels per design point of the chosen artwork (1, 2 or 4).
+    void setContentScaleFactor(float factor);
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+
+    // --- frame loop
+    void setAnimationInterval(double seconds) { _animationInterval = seconds; }
+    double getAnimationInterval() const { return _animationInterval; }
+    void setDisplayStats(bool on) { _displayStats = on; }
+    bool isDisplayStats() const { return _displayStats; }
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+    void step(float dt);
+    // Seconds advanced by steps while running (before the time scale).
+    double getTotalTime() const { return _totalTime; }
+    unsigned getTotalFrames() const { return _totalFrames; }
+
+    // --- scenes
+    // Shows the first scene at once (it enters and its entrance hook runs).
+    void runWithScene(Scene* scene);
+    // The switch happens at the next step, after the scheduler has run.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _runningScene; }
+    // Ends the running scene and asks the host to quit.
+    void end();
+    bool isEnded() const { return _ended; }
+
+    // --- services
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    TextureCache* getTextureCache() const;
+
+    // --- drawing
+    void setRenderer(Renderer* renderer) { _renderer = renderer; }
+    Renderer* getRenderer() const { return _renderer; }
+    void setClearColor(const Color4B& color) { _drawList.clearColor = color; }
+    // The list built by the latest step (frame pixels, origin bottom-left).
+    const DrawList& getDrawList() const { return _drawList; }
+    // Builds the draw list from the running scene without advancing time.
+    void drawScene();
+
+    // --- touches from the host: frame pixels, origin top-left. Queued until the next step.
+    void handleTouchBegin(int id, float frameX, float frameY);
+    void handleTouchMove(int id, float frameX, float frameY);
+    void handleTouchEnd(int id, float frameX, float frameY);
+    void handleTouchCancel(int id, float frameX, float frameY);
+    // Delivers queued touches now (step() does this first).
+    void dispatchQueuedTouches();
+
+    // Drops every scene, listener, action, timer and cache (tests; the host at exit).
+    void reset();
+
+private:
+    Director();
+    struct TouchRecord {
+        EventTouch::Code code;
+        int id;
+        float x, y;
+    };
+    void setNextScene();
+    void deliverTouch(const TouchRecord& record);
+
+    GLView* _view = nullptr;
+    float _contentScaleFactor = 1.0f;
+    double _animationInterval = 1.0 / 60.0;
+    bool _displayStats = false;
+    bool _animating = true;
+    bool _ended = false;
+    double _totalTime = 0.0;
+    unsigned _totalFrames = 0;
+
+    Scene* _runningScene = nullptr;
+    Scene* _nextScene = nullptr;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    Renderer* _renderer = nullptr;
+    DrawList _drawList;
+
+    std::vector<TouchRecord> _touchQueue;
+    std::vector<TouchRecord> _touchBatch;
+    std::vector<Touch*> _activeTouches;
+};
+
+}  // namespace vela

@@ -1,0 +1,67 @@
+// Delivers touches and custom events to listeners.
+//
+// Touch order: listeners with a fixed priority below 0 first (ascending), then scene-graph
+// listeners front-most node first (the reverse of draw order), then fixed priorities above 0.
+// Scene-graph listeners only hear while their node is in the running scene.
+// Adding or removing listeners from inside a callback is safe: a removed listener is not called
+// again, an added one first hears the next event.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vela/base/Ref.h"
+#include "vela/event/Event.h"
+#include "vela/event/EventListener.h"
+
+namespace vela {
+
+class Node;
+
+class EventDispatcher : public Ref {
+public:
+    EventDispatcher() = default;
+    ~EventDispatcher() override;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Fixed priority must not be 0 (that is where the scene graph sits).
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // A custom listener at fixed priority 1; the dispatcher keeps it until removed.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Touch entry points (the director calls these with design points).
+    void dispatchTouch(EventTouch::Code code, Touch* touch);
+    // Ends `touch` for every listener that claimed it except `keep` (they get cancelled).
+    void cancelTouch(Touch* touch, EventListener* keep);
+
+    // While disabled (during a scene transition) no touches are delivered; custom events still are.
+    void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
+    bool isTouchEnabled() const { return _touchEnabled; }
+
+    size_t getListenerCount() const;
+
+private:
+    void addListener(EventListener* listener);
+    void sortTouchListeners();
+    void collectSceneGraphOrder(Node* node);
+    void sweep();
+
+    std::vector<EventListener*> _listeners;
+    std::vector<EventListener*> _pending;
+    std::vector<EventListenerTouchOneByOne*> _touchOrder;  // scratch, reused per dispatch
+    std::vector<Node*> _visitOrder;                        // scratch
+    unsigned _nextOrder = 1;
+    int _dispatching = 0;
+    bool _touchEnabled = true;
+};
+
+}  // namespace vela

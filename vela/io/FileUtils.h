@@ -1,0 +1,62 @@
+// Finding and reading files. Resources are looked up by relative name through the search
+// paths (each relative to the resource root unless absolute); the writable path is where the
+// game keeps what it writes. A name from outside is only ever resolved inside those places:
+// absolute names outside them and names that climb out with ".." are refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vela {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // The folder that relative search paths hang from (the host's asset folder).
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return _resourceRoot; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path);
+    // As given by the caller ("iphone"), not resolved.
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // The host chooses it; the getter always ends with a separator ("" if never set).
+    void setWritablePath(const std::string& path);
+    std::string getWritablePath() const;
+
+    // The first existing file for `name` through the search paths, or for an absolute name
+    // inside an allowed place that name itself; "" when there is none or it is refused.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // Whole file through fullPathForFilename; empty when missing.
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;
+
+    // Writes into the writable path only (an absolute path inside it, or a name relative to it),
+    // atomically: a temporary file beside the target is renamed over it.
+    bool writeStringToFile(const std::string& data, const std::string& path) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+
+    // Writes `data` to `path` through a temporary sibling and a rename. Used by UserDefault too.
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    // Lexical normalisation: collapses "." and "a/.." parts; false if ".." climbs above the start.
+    static bool normalise(const std::string& path, std::string& out);
+
+    void reset();  // clears search paths, root and writable path (tests)
+
+private:
+    FileUtils() = default;
+    bool isInsideAllowed(const std::string& normalisedAbsolute) const;
+    std::string resolveWritable(const std::string& path) const;
+    std::vector<std::string> resolvedSearchPaths() const;
+
+    std::string _resourceRoot;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+};
+
+}  // namespace vela

@@ -1,0 +1,39 @@
+// The key-value settings store: bool and integer values by key. The host chooses the file;
+// every change replaces the stored copy atomically, so a crash leaves the old or the new file,
+// never half of one. Without a file the values live in memory only.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace vela {
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+
+    // Loads the file (if it exists) and writes there from now on. "" keeps values in memory.
+    void setFilePath(const std::string& path);
+    const std::string& getFilePath() const { return _path; }
+
+    bool getBoolForKey(const std::string& key, bool defaultValue) const;
+    int getIntegerForKey(const std::string& key, int defaultValue) const;
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    bool hasKey(const std::string& key) const { return _values.count(key) != 0; }
+    void deleteValueForKey(const std::string& key);
+
+    // Writes now (sets already write; for callers that expect it).
+    bool flush();
+    // Forgets everything in memory and the file path (tests, a new host).
+    void reset();
+
+private:
+    UserDefault() = default;
+    bool load();
+
+    std::string _path;
+    std::map<std::string, std::string> _values;  // typed text: "b:1", "i:42"
+};
+
+}  // namespace vela

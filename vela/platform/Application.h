@@ -1,0 +1,22 @@
+// The application base class. The host creates the one application object, asks it for the
+// GL context attributes, calls applicationDidFinishLaunching once, and the background and
+// foreground calls as the system sends them.
+#pragma once
+
+namespace vela {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+
+    // The live application, or null.
+    static Application* getInstance();
+
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+};
+
+}  // namespace vela

@@ -1,0 +1,38 @@
+// Textures loaded once by file name: PNG images, and the tile atlas in our enciphered
+// container (names ending ".pvr.ccz"), which needs the four 32-bit key parts set first.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace vela {
+
+class Texture2D;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // Part index 0..3 of the atlas key. The key is never logged or kept anywhere else.
+    static void setAtlasKeyPart(int index, uint32_t value);
+    static bool isAtlasKeyComplete();
+    static void clearAtlasKey();
+
+    // Found through FileUtils; cached by full path. Null (and one log line naming the file)
+    // when missing or undecodable. The cache holds a reference.
+    Texture2D* addImage(const std::string& fileName);
+    Texture2D* getTextureForKey(const std::string& fileName) const;
+    void removeTexture(Texture2D* texture);
+    void removeAllTextures();
+
+    // A text block for the log: each texture's name, size and memory, and the total.
+    std::string getCachedTextureInfo() const;
+    size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    TextureCache() = default;
+    std::map<std::string, Texture2D*> _textures;
+};
+
+}  // namespace vela
