@@ -1,0 +1,175 @@
+// The GL renderer drawing into the surfaceless offscreen target, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vela/gl/GLRenderer.h"
+#include "vela/gl/OffscreenTarget.h"
+#include "vela/render/Texture2D.h"
+
+namespace vela {
+namespace {
+
+Quad makeQuad(float x, float y, float w, float h, Color4B color, const Texture2D* texture = nullptr) {
+    Quad q{};
+    q.corners[0] = {x, y, 0.0f, 1.0f, color};
+    q.corners[1] = {x + w, y, 1.0f, 1.0f, color};
+    q.corners[2] = {x + w, y + h, 1.0f, 0.0f, color};
+    q.corners[3] = {x, y + h, 0.0f, 0.0f, color};
+    q.texture = texture;
+    return q;
+}
+
+class GLRendererTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 48;
+
+    void SetUp() override {
+        std::string error;
+        target = OffscreenTarget::create(kWidth, kHeight, OffscreenTarget::Format{}, &error);
+        ASSERT_TRUE(target) << error;
+        ASSERT_TRUE(renderer.init(&error)) << error;
+        list.frameWidth = kWidth;
+        list.frameHeight = kHeight;
+        list.clearColor = {10, 20, 30, 255};
+    }
+    void TearDown() override { AutoreleasePool::clear(); }
+
+    // Pixel at (x, y) in framebuffer coordinates, origin bottom-left like the draw list.
+    Color4B pixel(const std::vector<uint8_t>& rgba, int x, int y) const {
+        const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+    std::vector<uint8_t> draw() {
+        renderer.render(list);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(target->readPixels(rgba));
+        return rgba;
+    }
+
+    std::unique_ptr<OffscreenTarget> target;
+    GLRenderer renderer;
+    DrawList list;
+};
+
+void expectNear(Color4B got, Color4B want, const char* where) {
+    const int tolerance = 2;
+    EXPECT_NEAR(got.r, want.r, tolerance) << where;
+    EXPECT_NEAR(got.g, want.g, tolerance) << where;
+    EXPECT_NEAR(got.b, want.b, tolerance) << where;
+    EXPECT_NEAR(got.a, want.a, tolerance) << where;
+}
+
+TEST_F(GLRendererTest, SolidTexturedAndTranslucentQuadsBlendPremultiplied) {
+    // 4x4 texture drawn 1:1 so every pixel centre samples one texel exactly.
+    // Row 0 (the top of the image) red, row 3 blue, the rest half-transparent white.
+    std::vector<uint8_t> image(4 * 4 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = &image[(y * 4 + x) * 4];
+            if (y == 0) {
+                p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+            } else if (y == 3) {
+                p[0] = 0, p[1] = 0, p[2] = 255, p[3] = 255;
+            } else {
+                p[0] = 255, p[1] = 255, p[2] = 255, p[3] = 128;
+            }
+        }
+    }
+    Texture2D* texture = Texture2D::createWithRGBA(image.data(), 4, 4, "test");
+
+    list.add(makeQuad(0, 0, 16, 16, {255, 0, 0, 255}));               // opaque red, bottom-left
+    list.add(makeQuad(32, 0, 16, 16, {0, 0, 255, 255}));              // blue under ...
+    list.add(makeQuad(32, 0, 8, 16, {0, 255, 0, 128}));               // ... half green over its left half
+    list.add(makeQuad(20, 30, 4, 4, {255, 255, 255, 255}, texture));  // untinted texture
+    list.add(makeQuad(40, 30, 4, 4, {255, 128, 0, 255}, texture));    // tinted texture
+    list.add(makeQuad(56, 40, 8, 8, {255, 255, 255, 0}));             // fully transparent: no trace
+    const auto rgba = draw();
+
+    const float k = 128 / 255.0f;
+    const auto mixed = [k](int src, int dst) { return static_cast<uint8_t>(src * k + dst * (1 - k) + 0.5f); };
+    expectNear(pixel(rgba, 5, 5), {255, 0, 0, 255}, "solid red");
+    expectNear(pixel(rgba, 20, 5), {10, 20, 30, 255}, "clear colour");
+    expectNear(pixel(rgba, 35, 5), {0, 128, 127, 255}, "green over blue");
+    expectNear(pixel(rgba, 45, 5), {0, 0, 255, 255}, "blue alone");
+    expectNear(pixel(rgba, 60, 44), {10, 20, 30, 255}, "transparent quad");
+    // v = 0 is the image's top row, so red lands on the quad's top pixel row (y = 33).
+    expectNear(pixel(rgba, 21, 33), {255, 0, 0, 255}, "texture top row");
+    expectNear(pixel(rgba, 21, 30), {0, 0, 255, 255}, "texture bottom row");
+    expectNear(pixel(rgba, 21, 31), {mixed(255, 10), mixed(255, 20), mixed(255, 30), 255},
+               "texture half alpha");
+    expectNear(pixel(rgba, 41, 33), {255, 0, 0, 255}, "tinted red");
+    expectNear(pixel(rgba, 41, 31), {mixed(255, 10), mixed(128, 20), mixed(0, 30), 255}, "tinted half alpha");
+    EXPECT_EQ(renderer.lastDrawCalls(), 1);  // solids join the texture's run
+}
+
+TEST_F(GLRendererTest, OneDrawCallPerRunOfTheSameTexture) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Texture2D* a = Texture2D::createWithRGBA(white, 1, 1, "a");
+    Texture2D* b = Texture2D::createWithRGBA(white, 1, 1, "b");
+    const Texture2D* solid = nullptr;
+    struct Case {
+        const char* name;
+        std::vector<const Texture2D*> textures;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0},
+        {"solids only", {solid, solid, solid}, 1},
+        {"one texture", {a, a, a}, 1},
+        {"solids inside a run", {solid, a, solid, a, solid}, 1},
+        {"alternating", {a, b, a}, 3},
+        {"solid between two textures", {a, solid, b}, 2},
+        {"two runs", {a, a, b, b, solid}, 2},
+    };
+    for (const Case& c : cases) {
+        list.clear();
+        float x = 0;
+        for (const Texture2D* t : c.textures) list.add(makeQuad(x++, 0, 1, 1, {255, 255, 255, 255}, t));
+        renderer.render(list);
+        EXPECT_EQ(renderer.lastDrawCalls(), c.drawCalls) << c.name;
+    }
+    EXPECT_EQ(renderer.uploadedTextureCount(), 2u);  // each uploaded once, however often drawn
+}
+
+TEST_F(GLRendererTest, LongRunIsSplitAtTheIndexLimitAndDrawsEveryQuad) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Texture2D* texture = Texture2D::createWithRGBA(white, 1, 1, "white");
+    // Every quad but the last is off-screen left; only the last one, past the limit, is visible.
+    const size_t count = GLRenderer::kMaxQuadsPerDraw + 10;
+    for (size_t i = 0; i + 1 < count; ++i) list.add(makeQuad(-8, 0, 4, 4, {255, 255, 255, 255}, texture));
+    list.add(makeQuad(10, 10, 4, 4, {0, 255, 0, 255}, texture));
+    const auto rgba = draw();
+    EXPECT_EQ(renderer.lastDrawCalls(), 2);
+    expectNear(pixel(rgba, 11, 11), {0, 255, 0, 255}, "quad after the split");
+}
+
+TEST_F(GLRendererTest, TextureWithoutPixelsDrawsNothing) {
+    Texture2D* empty = Texture2D::createWithRGBA(nullptr, 0, 0, "missing.png");
+    list.add(makeQuad(0, 0, 64, 48, {255, 255, 255, 255}, empty));
+    list.add(makeQuad(0, 0, 8, 8, {255, 0, 0, 255}));
+    const auto rgba = draw();
+    expectNear(pixel(rgba, 30, 30), {10, 20, 30, 255}, "empty texture");
+    expectNear(pixel(rgba, 2, 2), {255, 0, 0, 255}, "solid after it");
+    EXPECT_EQ(renderer.lastDrawCalls(), 1);
+}
+
+TEST_F(GLRendererTest, ResizedTargetReadsBackTopRowFirst) {
+    ASSERT_TRUE(target->resize(8, 4));
+    list.frameWidth = 8;
+    list.frameHeight = 4;
+    list.add(makeQuad(0, 3, 8, 1, {255, 0, 0, 255}));  // the top pixel row in GL's bottom-left frame
+    renderer.render(list);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(target->readPixels(rgba));
+    ASSERT_EQ(rgba.size(), 8u * 4u * 4u);
+    EXPECT_EQ(rgba[0], 255);               // first row read back is the top
+    EXPECT_EQ(rgba[(3 * 8) * 4 + 0], 10);  // last row is the clear colour
+}
+
+}  // namespace
+}  // namespace vela

@@ -1,0 +1,78 @@
+// Draws a DrawList with GL ES 2.0 (WebGL 1, desktop GL compatibility contexts alike).
+// Blending is premultiplied: textures arrive premultiplied and vertex colours are
+// premultiplied in the vertex shader. The list becomes one draw call per run of the
+// same texture; solid quads carry a flag instead of a texture of their own, so they
+// join whatever run they sit in and never break a batch.
+//
+// A GL context must be current for every call, and the renderer draws into whatever
+// framebuffer is bound (0 for a window, the target's FBO offscreen).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vela/render/DrawList.h"
+
+namespace vela {
+
+class GLRenderer : public Renderer {
+  public:
+    GLRenderer() = default;
+    ~GLRenderer() override;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    // Compiles the shaders and creates the buffers. False (with a reason) when the
+    // context cannot run them; render() then draws nothing.
+    bool init(std::string* error = nullptr);
+
+    void render(const DrawList& list) override;
+    int lastDrawCalls() const override { return _drawCalls; }
+
+    // Textures are uploaded on first use and kept, keyed by Texture2D::getId().
+    // A texture cache that drops a texture calls this to free the GL copy.
+    void forgetTexture(uint32_t textureId);
+    size_t uploadedTextureCount() const { return _textures.size(); }
+
+    // One draw call covers at most this many quads (16-bit indices).
+    static constexpr size_t kMaxQuadsPerDraw = 16383;
+
+  private:
+    struct Vertex {
+        float x, y, u, v;
+        float solid;  // 1: ignore the texture, draw the vertex colour
+        uint8_t r, g, b, a;
+    };
+    struct Run {
+        uint32_t texture;  // GL name, 0 when the run holds solid quads only
+        size_t firstQuad;
+        size_t quadCount;
+    };
+
+    uint32_t textureFor(const Texture2D* texture);
+    void buildRuns(const DrawList& list);
+    void drawRun(const Run& run);
+    void bindAttributes(size_t firstVertex);
+
+    bool _ready = false;
+    uint32_t _program = 0;
+    uint32_t _vertexBuffer = 0;
+    uint32_t _indexBuffer = 0;
+    uint32_t _whiteTexture = 0;
+    int _attrPosition = -1;
+    int _attrTexCoord = -1;
+    int _attrSolid = -1;
+    int _attrColor = -1;
+    int _uniformScale = -1;
+    int _uniformTexture = -1;
+    size_t _vertexBufferBytes = 0;
+    int _drawCalls = 0;
+
+    std::unordered_map<uint32_t, uint32_t> _textures;  // Texture2D id -> GL name
+    std::vector<Vertex> _vertices;
+    std::vector<Run> _runs;
+};
+
+}  // namespace vela
