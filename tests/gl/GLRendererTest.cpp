@@ -1,14 +1,32 @@
 // The GL renderer drawing into the surfaceless offscreen target, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "vela/gl/GLRenderer.h"
 #include "vela/gl/OffscreenTarget.h"
 #include "vela/render/Texture2D.h"
+
+// Every C++ heap allocation in this test program is counted, to hold the renderer to no
+// allocation per frame once warm.
+static std::atomic<long> allocationCount{0};
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace vela {
 namespace {
@@ -30,7 +48,7 @@ class GLRendererTest : public ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        target = OffscreenTarget::create(kWidth, kHeight, OffscreenTarget::Format{}, &error);
+        target = OffscreenTarget::create(kWidth, kHeight, GLContextAttrs{}, &error);
         ASSERT_TRUE(target) << error;
         ASSERT_TRUE(renderer.init(&error)) << error;
         list.frameWidth = kWidth;
@@ -169,6 +187,23 @@ TEST_F(GLRendererTest, ResizedTargetReadsBackTopRowFirst) {
     ASSERT_EQ(rgba.size(), 8u * 4u * 4u);
     EXPECT_EQ(rgba[0], 255);               // first row read back is the top
     EXPECT_EQ(rgba[(3 * 8) * 4 + 0], 10);  // last row is the clear colour
+}
+
+TEST_F(GLRendererTest, WarmFramesAllocateNothing) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Texture2D* textures[3] = {Texture2D::createWithRGBA(white, 1, 1, "a"),
+                              Texture2D::createWithRGBA(white, 1, 1, "b"),
+                              Texture2D::createWithRGBA(white, 1, 1, "c")};
+    for (int i = 0; i < 400; ++i) {
+        list.add(
+            makeQuad(i % 64, i % 48, 3, 3, {200, 100, 50, 200}, i % 7 == 0 ? nullptr : textures[i / 150]));
+    }
+    // Warm: textures uploaded, buffers sized, and the driver has compiled its variants.
+    for (int frame = 0; frame < 3; ++frame) renderer.render(list);
+    const long before = allocationCount.load();
+    for (int frame = 0; frame < 10; ++frame) renderer.render(list);
+    EXPECT_EQ(allocationCount.load() - before, 0);
+    EXPECT_EQ(renderer.lastDrawCalls(), 3);
 }
 
 }  // namespace

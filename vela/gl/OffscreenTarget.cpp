@@ -62,7 +62,7 @@ bool hasExtension(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height, const Format& format,
+std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height, const GLContextAttrs& format,
                                                          std::string* error) {
     if (width <= 0 || height <= 0) {
         fail(error, "offscreen target needs a positive size");

@@ -8,23 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "vela/platform/GLView.h"
+
 namespace vela {
 
 class OffscreenTarget {
   public:
-    // Bit depths asked of the context and of the framebuffer's attachments.
-    struct Format {
-        int redBits = 8;
-        int greenBits = 8;
-        int blueBits = 8;
-        int alphaBits = 8;
-        int depthBits = 24;
-        int stencilBits = 8;
-    };
-
-    // Null (with a reason in error) when EGL, the context or the framebuffer cannot be made.
+    // The attributes are the bit depths asked of the context and of the framebuffer's
+    // attachments. Null (with a reason in error) when EGL, the context or the framebuffer
+    // cannot be made.
     // The new target's context is current and its framebuffer bound.
-    static std::unique_ptr<OffscreenTarget> create(int width, int height, const Format& format,
+    static std::unique_ptr<OffscreenTarget> create(int width, int height, const GLContextAttrs& attrs,
                                                    std::string* error = nullptr);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
@@ -53,7 +47,7 @@ class OffscreenTarget {
 
     void* _display = nullptr;
     void* _context = nullptr;
-    Format _format;
+    GLContextAttrs _format;
     int _width = 0;
     int _height = 0;
     uint32_t _framebuffer = 0;
