@@ -1,0 +1,240 @@
+#include "game/board/Board.h"
+
+#include <algorithm>
+
+namespace {
+
+// (dx in an even row, dx in an odd row, dy) per direction.
+constexpr int kNeighbourOffsets[kDirectionCount][3] = {
+    {0, 1, 1},    // up-right
+    {0, 1, -1},   // down-right
+    {-1, 0, -1},  // down-left
+    {-1, 0, 1},   // up-left
+};
+
+}  // namespace
+
+const char* loadResultName(LoadResult result) {
+    switch (result) {
+        case LoadResult::Ok:
+            return "ok";
+        case LoadResult::BadSize:
+            return "size outside 1..10";
+        case LoadResult::BadState:
+            return "tile state below -1";
+        case LoadResult::NoEmptyTile:
+            return "no empty tile";
+        case LoadResult::BadLaneIndex:
+            return "lane index outside 0..9";
+        case LoadResult::BadLaneColor:
+            return "lane colour outside 0..2";
+        case LoadResult::TooManyLanes:
+            return "more than 10 lanes";
+    }
+    return "unknown";
+}
+
+LaneWalk walkLanes(int width, int height, const LaneTest& countsAsLane) {
+    LaneWalk walk;
+    for (auto& column : walk.boardLanes) std::fill(std::begin(column), std::end(column), -1);
+    std::fill(std::begin(walk.laneFirstTile), std::end(walk.laneFirstTile), 0);
+    std::fill(std::begin(walk.laneLastTile), std::end(walk.laneLastTile), 0);
+    width = std::clamp(width, 0, kMaxBoardSide);
+    height = std::clamp(height, 0, kMaxBoardSide);
+
+    auto walkFrom = [&](int x, int y) {
+        int first = -1;
+        int last = -1;
+        while (x < width && y < height) {
+            if (walk.boardLanes[x][y] == -1) {
+                walk.boardLanes[x][y] = walk.laneCount;
+                if (countsAsLane(x, y)) {
+                    if (first < 0) first = x + y * width;
+                    last = x + y * width;
+                }
+            }
+            if (y & 1) ++x;
+            ++y;
+        }
+        if (first >= 0) {
+            walk.laneFirstTile[walk.laneCount] = first;
+            walk.laneLastTile[walk.laneCount] = last;
+            ++walk.laneCount;
+        }
+    };
+    for (int r = (height % 2 == 1) ? height - 1 : height - 2; r >= 0; r -= 2) walkFrom(0, r);
+    for (int c = 1; c < width; ++c) walkFrom(c, 0);
+    return walk;
+}
+
+LoadResult Board::load(const Level& level) {
+    *this = Board();
+    const int w = static_cast<int>(level.size.width);
+    const int h = static_cast<int>(level.size.height);
+    if (w < 1 || w > kMaxBoardSide || h < 1 || h > kMaxBoardSide) return LoadResult::BadSize;
+
+    const int recordLanes = std::clamp(level.laneCount, 0, kMaxLanes);
+    int colors[kMaxLanes] = {};
+    for (int k = 0; k < recordLanes; ++k) {
+        if (level.laneColorIndexes[k] < 0 || level.laneColorIndexes[k] > 2) return LoadResult::BadLaneColor;
+        colors[k] = level.laneColorIndexes[k];
+    }
+
+    int empty = -1;
+    for (int i = 0; i < w * h; ++i) {
+        const int state = level.tileStates[i];
+        if (state < -1) return LoadResult::BadState;
+        if (state == -1) continue;
+        if (level.tileLaneIndexes[i] < 0 || level.tileLaneIndexes[i] >= kMaxLanes)
+            return LoadResult::BadLaneIndex;
+        if (state == 0) empty = i;
+    }
+    if (empty < 0) return LoadResult::NoEmptyTile;
+
+    const LaneWalk walk = walkLanes(w, h, [&](int x, int y) { return level.tileStates[x + y * w] != -1; });
+    if (walk.laneCount > kMaxLanes) return LoadResult::TooManyLanes;
+
+    width = w;
+    height = h;
+    for (int i = 0; i < w * h; ++i) {
+        const int x = i % w;
+        const int y = i / w;
+        const int lane = level.tileLaneIndexes[i];
+        boardStates[x][y] = level.tileStates[i];
+        // A hole's lane index is never used and may be anything.
+        boardColors[x][y] = (lane >= 0 && lane < kMaxLanes) ? colors[lane] : 0;
+        boardLanes[x][y] = walk.boardLanes[x][y];
+    }
+    std::copy(std::begin(colors), std::end(colors), laneColors);
+    laneCount = walk.laneCount;
+    std::copy(walk.laneFirstTile, walk.laneFirstTile + kMaxLanes, laneFirstTile);
+    std::copy(walk.laneLastTile, walk.laneLastTile + kMaxLanes, laneLastTile);
+    emptyTileIndex = empty;
+    return LoadResult::Ok;
+}
+
+int Board::getTileIndexForCoord(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+    return x + y * width;
+}
+
+TileCoord Board::getTileCoordForIndex(int index) const {
+    if (index < 0 || width <= 0) return {};
+    return {index % width, index / width};
+}
+
+int Board::getAdjacentTileIndex(int index, int direction) const {
+    if (index < 0 || direction < 0 || direction >= kDirectionCount) return -1;
+    const TileCoord c = getTileCoordForIndex(index);
+    if (c.x < 0) return -1;
+    const int* offset = kNeighbourOffsets[direction];
+    return getTileIndexForCoord(c.x + offset[(c.y & 1) ? 1 : 0], c.y + offset[2]);
+}
+
+bool Board::isAdjacentTile(int a, int b) const {
+    if (a == -1) return true;
+    for (int d = 0; d < kDirectionCount; ++d) {
+        if (b == getAdjacentTileIndex(a, d)) return true;
+    }
+    return false;
+}
+
+bool Board::isTileActive(int index) const {
+    return index >= 0 && index < cellCount() && stateAt(index) >= 1;
+}
+
+bool Board::canMove(int from) const {
+    return isTileActive(from) && emptyTileIndex >= 0 && from != emptyTileIndex &&
+           isAdjacentTile(emptyTileIndex, from);
+}
+
+void Board::applyMove(int from, int to) {
+    stateRef(to) = stateAt(from) - 1;
+    stateRef(from) = 0;
+    colorRef(to) = colorAt(from);
+    colorRef(from) = 0;
+}
+
+void Board::applyUndo(int from, int to) {
+    stateRef(to) = stateAt(from) + 1;
+    stateRef(from) = 0;
+    colorRef(to) = colorAt(from);
+    colorRef(from) = 0;
+}
+
+std::optional<MoveStep> Board::move(int from) {
+    std::optional<MoveStep> step = moveUnrecorded(from);
+    if (step) moveHistory.push_back(step->to);
+    return step;
+}
+
+std::optional<MoveStep> Board::moveUnrecorded(int from) {
+    if (!canMove(from)) return std::nullopt;
+    const MoveStep step{from, emptyTileIndex};
+    applyMove(step.from, step.to);
+    emptyTileIndex = from;
+    return step;
+}
+
+std::optional<MoveStep> Board::undo() {
+    if (finished || moveHistory.empty()) return std::nullopt;
+    const MoveStep step{moveHistory.back(), emptyTileIndex};
+    applyUndo(step.from, step.to);
+    emptyTileIndex = step.from;
+    moveHistory.pop_back();
+    return step;
+}
+
+std::vector<MoveStep> Board::undoAll() {
+    std::vector<MoveStep> steps;
+    steps.reserve(moveHistory.size());
+    while (!moveHistory.empty()) {
+        const MoveStep step{moveHistory.back(), emptyTileIndex};
+        applyUndo(step.from, step.to);
+        emptyTileIndex = step.from;
+        moveHistory.pop_back();
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+bool Board::isSolved() const {
+    if (width <= 0) return false;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int state = boardStates[x][y];
+            if (state == -1 || x + y * width == emptyTileIndex) continue;
+            if (state != 0 || boardColors[x][y] != laneColors[boardLanes[x][y]]) return false;
+        }
+    }
+    return true;
+}
+
+bool Board::checkFinish() {
+    if (isSolved()) finished = true;
+    return finished;
+}
+
+int Board::movesLeft() const {
+    int sum = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) sum += std::max(boardStates[x][y], 0);
+    }
+    return sum;
+}
+
+bool Board::operator==(const Board& o) const {
+    if (width != o.width || height != o.height || laneCount != o.laneCount ||
+        emptyTileIndex != o.emptyTileIndex || finished != o.finished || moveHistory != o.moveHistory)
+        return false;
+    for (int x = 0; x < kMaxBoardSide; ++x) {
+        for (int y = 0; y < kMaxBoardSide; ++y) {
+            if (boardStates[x][y] != o.boardStates[x][y] || boardColors[x][y] != o.boardColors[x][y] ||
+                boardLanes[x][y] != o.boardLanes[x][y])
+                return false;
+        }
+    }
+    return std::equal(laneColors, laneColors + kMaxLanes, o.laneColors) &&
+           std::equal(laneFirstTile, laneFirstTile + kMaxLanes, o.laneFirstTile) &&
+           std::equal(laneLastTile, laneLastTile + kMaxLanes, o.laneLastTile);
+}

@@ -1,0 +1,153 @@
+// The rules of one level, free of any screen: cells and their neighbours, lanes,
+// blocks and their moves left, moves, undo and the finish test.
+//
+// The play scene, the level selection scene, the editor and the level tools all
+// use this one implementation. A Board is a plain value: copy it freely (the
+// solver and the tests do).
+//
+// Coordinates: a position is (x, y) with 0 <= x < width, 0 <= y < height, row 0
+// lowest on screen, or its tile index x + y * width; -1 means "no position".
+// Odd rows sit half a cell to the right, so a cell touches at most four others,
+// diagonally. The board grids are indexed [x][y], like the scenes' fields.
+//
+// Typical use in a scene:
+//
+//     Board board;
+//     if (board.load(level) != LoadResult::Ok) { /* refuse the record */ }
+//     if (auto step = board.move(tapped)) animateSlide(step->from, step->to);
+//     if (board.checkFinish()) startFinishSequence();
+//     if (auto step = board.undo()) animateSlide(step->from, step->to);
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "game/state/Level.h"
+
+// Neighbour directions of getAdjacentTileIndex.
+enum TileDirection : int {
+    kUpRight = 0,
+    kDownRight = 1,
+    kDownLeft = 2,
+    kUpLeft = 3,
+};
+constexpr int kDirectionCount = 4;
+
+struct TileCoord {
+    int x = -1;
+    int y = -1;
+    constexpr bool operator==(const TileCoord& o) const { return x == o.x && y == o.y; }
+    constexpr bool operator!=(const TileCoord& o) const { return !(*this == o); }
+};
+
+// Why a record was refused by Board::load. Only Ok leaves a usable board.
+enum class LoadResult {
+    Ok,
+    BadSize,       // width or height outside 1..10
+    BadState,      // a tile state below -1
+    NoEmptyTile,   // no cell with state 0
+    BadLaneIndex,  // a cell that is not a hole has a home lane outside 0..9
+    BadLaneColor,  // a lane colour outside 0..2
+    TooManyLanes,  // the lane walk finds more than 10 lanes
+};
+const char* loadResultName(LoadResult result);
+
+// One block slide: the block in `from` went into `to` (the empty tile before it).
+// An undo reports the slide it performs, so `from` is where the block was.
+struct MoveStep {
+    int from = -1;
+    int to = -1;
+    constexpr bool operator==(const MoveStep& o) const { return from == o.from && to == o.to; }
+};
+
+// Lanes are the up-right diagonals. The walk numbers them from fixed starting
+// points (even rows of the left column from the top down, then the bottom row
+// from column 1 rightward). A diagonal counts as a lane when at least one of its
+// positions passes `countsAsLane`; a diagonal that does not keeps the number the
+// next lane will get. The play scene's test is "not a hole"; the editor passes its
+// own test over its board kinds.
+constexpr int kMaxDiagonals = 20;  // a 10 x 10 grid has 14 diagonals
+
+struct LaneWalk {
+    int boardLanes[kMaxBoardSide][kMaxBoardSide];  // [x][y]; -1 outside width x height
+    int laneCount = 0;                             // may exceed kMaxLanes on wide boards
+    int laneFirstTile[kMaxDiagonals];              // lowest / highest cell passing the test
+    int laneLastTile[kMaxDiagonals];
+};
+
+using LaneTest = std::function<bool(int x, int y)>;
+LaneWalk walkLanes(int width, int height, const LaneTest& countsAsLane);
+
+class Board {
+  public:
+    // Board state (names as the scenes use them).
+    int width = 0;
+    int height = 0;
+    int boardStates[kMaxBoardSide][kMaxBoardSide] = {};  // -1 hole, 0 empty / spent block, n moves left
+    int boardColors[kMaxBoardSide][kMaxBoardSide] = {};  // colour 0..2 of the block in the cell
+    int boardLanes[kMaxBoardSide][kMaxBoardSide] = {};   // lane of the cell, from the walk
+    int laneCount = 0;                                   // from the walk, not the record
+    int laneColors[kMaxLanes] = {};
+    int laneFirstTile[kMaxLanes] = {};
+    int laneLastTile[kMaxLanes] = {};
+    int emptyTileIndex = -1;
+    std::vector<int> moveHistory;  // per recorded move: the cell the block went into
+    bool finished = false;
+
+    // Loads a record: states, block colours from their home lanes, the empty tile
+    // (the highest-indexed 0 cell when there are several; the others are spent
+    // blocks), the lane walk. Clears the history and `finished`. On a refusal the
+    // board is left empty (width 0) and every query below answers "no position".
+    LoadResult load(const Level& level);
+
+    // Geometry.
+    int getTileIndexForCoord(int x, int y) const;              // -1 outside the grid
+    TileCoord getTileCoordForIndex(int index) const;           // (-1, -1) for index < 0
+    int getAdjacentTileIndex(int index, int direction) const;  // -1 outside; holes returned
+    // True when a is -1, or b is one of a's four neighbours (including -1 when a is on
+    // the edge of the grid).
+    bool isAdjacentTile(int a, int b) const;
+    bool isTileActive(int index) const;  // a block with at least one move left
+
+    // Cell access by tile index (the index must be inside the grid).
+    int stateAt(int index) const { return boardStates[index % width][index / width]; }
+    int colorAt(int index) const { return boardColors[index % width][index / width]; }
+    int laneAt(int index) const { return boardLanes[index % width][index / width]; }
+    int cellCount() const { return width * height; }
+
+    // True when tapping `from` is a move: an active block touching the empty tile.
+    bool canMove(int from) const;
+    // The player's move: slides the block in `from` into the empty tile and records
+    // it for undo. Refused (nullopt, board unchanged) when canMove is false.
+    std::optional<MoveStep> move(int from);
+    // The same change without a history entry (hint replay).
+    std::optional<MoveStep> moveUnrecorded(int from);
+    // Undoes the last recorded move. Refused when finished or nothing is recorded.
+    std::optional<MoveStep> undo();
+    // Undoes every recorded move, most recent first, ignoring `finished`; returns the
+    // slides in the order performed. Afterwards the board is as loaded, apart from
+    // unrecorded moves.
+    std::vector<MoveStep> undoAll();
+
+    // The finish test: every cell that is not a hole is the empty tile or a spent
+    // block whose colour is its lane's colour.
+    bool isSolved() const;
+    // The finish test that also sets `finished` once it passes.
+    bool checkFinish();
+
+    int movesLeft() const;  // sum of the moves left of all blocks
+
+    // The raw state changes, for callers that drive the steps themselves: a move of
+    // the block in `from` into `to` (count - 1), and its inverse (count + 1). Neither
+    // touches the history, the empty tile or any check.
+    void applyMove(int from, int to);
+    void applyUndo(int from, int to);
+
+    bool operator==(const Board& o) const;
+    bool operator!=(const Board& o) const { return !(*this == o); }
+
+  private:
+    int& stateRef(int index) { return boardStates[index % width][index / width]; }
+    int& colorRef(int index) { return boardColors[index % width][index / width]; }
+};

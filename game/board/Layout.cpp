@@ -1,0 +1,190 @@
+#include "game/board/Layout.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float kCellWidth = 112.0f;
+constexpr float kCellHeight = 56.0f;
+
+std::string format(const char* fmt, double a, double b) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, fmt, a, b);
+    return buffer;
+}
+
+bool isOddRow(int y) {
+    return (y & 1) != 0;
+}
+
+// The horizontal extent of the cells that are not holes, in tile widths.
+void measureWidth(const Board& board, BoardLayout& layout) {
+    bool any = false;
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int y = 0; y < board.height; ++y) {
+        const float shift = isOddRow(y) ? 0.5f : 0.0f;
+        for (int x = 0; x < board.width; ++x) {
+            if (board.boardStates[x][y] == -1) continue;
+            const float l = static_cast<float>(x) + shift;
+            const float r = static_cast<float>(x) + 1.0f + shift;
+            if (!any || l < left) left = l;
+            if (!any || r > right) right = r;
+            any = true;
+        }
+    }
+    layout.left = left;
+    layout.right = right;
+}
+
+// Base scale by the board's right edge at scale 1, then the aspect factor. The
+// base is held in a float and multiplied by the double factor, stored as float.
+void chooseScale(BoardLayout& layout, vela::Size visibleSize) {
+    const float w = kCellWidth * layout.right;
+    layout.boardRight = w;
+    float base = 0.9f;
+    int scaleCase = 0;
+    if (w <= 112.0f) {
+        base = 0.9f;
+        scaleCase = 1;
+    } else if (w <= 224.0f) {
+        base = 0.75f;
+        scaleCase = 2;
+    } else if (w <= 336.0f) {
+        base = 0.7f;
+        scaleCase = 3;
+    } else if (w <= 448.0f) {
+        base = 0.65f;
+        scaleCase = 4;
+    }
+    layout.baseScale = base;
+    layout.scaleCase = scaleCase;
+    if (scaleCase > 0) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "Scale %f %d", static_cast<double>(w), scaleCase);
+        layout.logLines.emplace_back(buffer);
+    }
+    layout.scale = static_cast<float>(static_cast<double>(base) * boardAspectFactor(visibleSize));
+}
+
+void measureHeight(const Board& board, BoardLayout& layout, float tileHeight) {
+    bool any = false;
+    for (int y = 0; y < board.height; ++y) {
+        bool occupied = false;
+        for (int x = 0; x < board.width; ++x) occupied = occupied || board.boardStates[x][y] != -1;
+        if (!occupied) continue;
+        const float start = static_cast<float>(y) * tileHeight / 2.0f;
+        if (!any) {
+            layout.bottom = start;
+            layout.firstRow = y;
+        }
+        layout.top = start + tileHeight;
+        any = true;
+    }
+}
+
+void placeCells(const Board& board, BoardLayout& layout, vela::Size visibleSize, float tileWidth,
+                float tileHeight) {
+    layout.originX = static_cast<int>(visibleSize.width / 2.0f - layout.realRight / 2.0f +
+                                      nearestWhole(tileWidth / 2.0f) - nearestWhole(layout.realLeft / 2.0f));
+    layout.originY = visibleSize.height / 2.0f - (layout.top - layout.bottom) / 2.0f +
+                     nearestWhole(tileHeight / 2.0f) -
+                     static_cast<float>(layout.firstRow) * tileHeight / 2.0f;
+    for (int y = 0; y < board.height; ++y) {
+        for (int x = 0; x < board.width; ++x) {
+            const float shift = isOddRow(y) ? tileWidth / 2.0f : 0.0f;
+            layout.tilePositions[x][y] = {
+                static_cast<float>(layout.originX) + static_cast<float>(x) * tileWidth + shift,
+                layout.originY + static_cast<float>(y) * tileHeight / 2.0f};
+        }
+    }
+    if (board.height >= 2) {
+        layout.neighbourDistance = layout.tilePositions[0][0].distance(layout.tilePositions[0][1]);
+    } else {
+        // One row has no (0, 1): use the distance it would have.
+        layout.neighbourDistance =
+            std::sqrt((tileWidth / 2.0f) * (tileWidth / 2.0f) + (tileHeight / 2.0f) * (tileHeight / 2.0f));
+    }
+}
+
+BoardLayout layout(const Board& board, vela::Size visibleSize, bool roundTiles) {
+    BoardLayout result;
+    measureWidth(board, result);
+    chooseScale(result, visibleSize);
+    if (roundTiles) result.logLines.clear();
+
+    const float exactWidth = kCellWidth * result.scale;
+    const float exactHeight = kCellHeight * result.scale;
+    result.tileWidth = roundTiles ? nearestWhole(exactWidth) : exactWidth;
+    result.tileHeight = roundTiles ? nearestWhole(exactHeight) : exactHeight;
+    result.dotLift = static_cast<int>((roundTiles ? 12.0f : 10.0f) * result.scale);
+    // L and R always come from the unrounded tile width.
+    result.realLeft = nearestWhole(result.left * exactWidth);
+    result.realRight = nearestWhole(result.right * exactWidth);
+
+    measureHeight(board, result, result.tileHeight);
+    if (!roundTiles) {
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, "Real Width: %f %f %f", static_cast<double>(result.scale),
+                      static_cast<double>(result.realLeft), static_cast<double>(result.realRight));
+        result.logLines.emplace_back(buffer);
+        result.logLines.push_back(format("Real Height: %f %f", static_cast<double>(result.bottom),
+                                         static_cast<double>(result.top)));
+        std::snprintf(buffer, sizeof buffer, "Tile Height: %f", static_cast<double>(result.tileHeight));
+        result.logLines.emplace_back(buffer);
+    }
+    placeCells(board, result, visibleSize, result.tileWidth, result.tileHeight);
+    return result;
+}
+
+float cross(vela::Vec2 u, vela::Vec2 v) {
+    return u.x * v.y - u.y * v.x;
+}
+
+}  // namespace
+
+float nearestWhole(float v) {
+    return std::round(v);
+}
+
+float boardAspectFactor(vela::Size visibleSize) {
+    const float ratio = visibleSize.height / visibleSize.width;
+    if (ratio > 1.6) return 1.0f;
+    if (ratio > 1.4) return 0.9f;
+    return 0.8f;
+}
+
+BoardLayout layoutBoard(const Board& board, vela::Size visibleSize) {
+    return layout(board, visibleSize, false);
+}
+
+BoardLayout layoutLevelSelectionBoard(const Board& board, vela::Size visibleSize) {
+    return layout(board, visibleSize, true);
+}
+
+bool segmentsCross(vela::Vec2 a, vela::Vec2 b, vela::Vec2 c, vela::Vec2 d) {
+    return cross(c - a, b - a) * cross(d - a, b - a) < 0.0f &&
+           cross(a - c, d - c) * cross(b - c, d - c) < 0.0f;
+}
+
+bool isPointInRaisedDiamond(const BoardLayout& layout, vela::Vec2 centre, vela::Vec2 point) {
+    const vela::Vec2 c{centre.x, centre.y + static_cast<float>(layout.dotLift)};
+    const float a = layout.tileWidth / 2.0f;
+    const float b = layout.tileHeight / 2.0f;
+    const vela::Vec2 top{c.x, c.y + b};
+    const vela::Vec2 right{c.x + a, c.y};
+    const vela::Vec2 bottom{c.x, c.y - b};
+    const vela::Vec2 left{c.x - a, c.y};
+    return !segmentsCross(c, point, top, right) && !segmentsCross(c, point, top, left) &&
+           !segmentsCross(c, point, left, bottom) && !segmentsCross(c, point, right, bottom);
+}
+
+int getSelectedTileIndexForCoord(const Board& board, const BoardLayout& layout, vela::Vec2 point) {
+    for (int y = 0; y < board.height; ++y) {
+        for (int x = 0; x < board.width; ++x) {
+            if (isPointInRaisedDiamond(layout, layout.tilePositions[x][y], point)) return x + y * board.width;
+        }
+    }
+    return -1;
+}
