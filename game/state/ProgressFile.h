@@ -1,0 +1,68 @@
+// The player's progress as text and as a file.
+//
+// The plain text, handed to the host cipher:
+//   "cur,last,reserved#s0,s1,...,s59#f0,f1,...,f59"
+// The file "usr-data-2020.db": a signed 32-bit little-endian count, then one signed 32-bit
+// little-endian value per byte of the enciphered text, that byte XOR kProgressMask,
+// sign-extended. No magic, no version: files already on players' devices look like this.
+//
+// Standard library only, so the progress tool and the tests share it with the game.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/state/Level.h"
+
+namespace progress {
+
+constexpr const char* kFileName = "usr-data-2020.db";
+// Part of the file format: changing it makes every stored file unreadable.
+constexpr uint8_t kProgressMask = 0x5A;
+
+struct Fields {
+    int32_t curLvlIdx = 0;
+    int32_t lastLevelIdx = 0;
+    int32_t reservedCount = 0;
+    int32_t levelStatus[kLevelCount] = {1};
+    bool reservedFlags[kLevelCount] = {};
+};
+
+// A new game: level 0 open and current, everything else zero.
+Fields newGameFields();
+
+std::string formatText(const Fields& fields);
+
+// Non-empty pieces between separators; empty pieces vanish.
+std::vector<std::string> split(const std::string& text, char separator);
+
+// Leading white space, optional sign, digits, stopping at the first other character; no number
+// reads 0; beyond 32 bits reads the nearest limit. False for a field of white space only, whose
+// target is then left as it was.
+bool readNumber(const std::string& field, int32_t& value);
+
+// Applies a deciphered text onto `fields`. A text that cannot be used as a whole (fewer than two
+// sections, a header of fewer than two fields, a current or last level outside 0..59) changes
+// nothing and returns false with a reason. List fields beyond the 60th are ignored.
+bool parseText(const std::string& text, Fields& fields, std::string* reason = nullptr);
+
+// The file bytes for an enciphered text.
+std::vector<uint8_t> encodeFile(const std::string& cipherText);
+
+// The enciphered text of a file. False (with a reason) when the file is shorter than its count
+// says; a count of 0 or less gives an empty text; bytes past the count are ignored.
+bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string* reason = nullptr);
+
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Replaces `path` so that a crash or a full disk leaves the old file or the new one, never a part:
+// a temporary file beside it is written and flushed to disk, then renamed over it. On failure the
+// old file is untouched, the temporary one removed, and `error` says which step failed.
+bool writeFileDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
+
+// Test hook: runs after the temporary file is flushed and before the rename.
+void setBeforeRenameHookForTesting(std::function<void()> hook);
+
+}  // namespace progress
