@@ -229,9 +229,11 @@ bool Board::operator==(const Board& o) const {
         return false;
     for (int x = 0; x < kMaxBoardSide; ++x) {
         for (int y = 0; y < kMaxBoardSide; ++y) {
-            if (boardStates[x][y] != o.boardStates[x][y] || boardColors[x][y] != o.boardColors[x][y] ||
-                boardLanes[x][y] != o.boardLanes[x][y])
+            if (boardStates[x][y] != o.boardStates[x][y] || boardLanes[x][y] != o.boardLanes[x][y])
                 return false;
+            // The colour of the empty tile and of holes means nothing.
+            const bool blank = boardStates[x][y] == -1 || x + y * width == emptyTileIndex;
+            if (!blank && boardColors[x][y] != o.boardColors[x][y]) return false;
         }
     }
     return std::equal(laneColors, laneColors + kMaxLanes, o.laneColors) &&

@@ -144,6 +144,8 @@ class Board {
     void applyMove(int from, int to);
     void applyUndo(int from, int to);
 
+    // Equal play state: everything above except the meaningless colour of the empty
+    // tile and of holes.
     bool operator==(const Board& o) const;
     bool operator!=(const Board& o) const { return !(*this == o); }
 

@@ -176,6 +176,9 @@ bool isPointInRaisedDiamond(const BoardLayout& layout, vela::Vec2 centre, vela::
     const vela::Vec2 right{c.x + a, c.y};
     const vela::Vec2 bottom{c.x, c.y - b};
     const vela::Vec2 left{c.x - a, c.y};
+    // The edge tests alone would also accept every point on the four rays that leave
+    // the diamond through its vertices; the box keeps those out.
+    if (std::fabs(point.x - c.x) > a || std::fabs(point.y - c.y) > b) return false;
     return !segmentsCross(c, point, top, right) && !segmentsCross(c, point, top, left) &&
            !segmentsCross(c, point, left, bottom) && !segmentsCross(c, point, right, bottom);
 }
