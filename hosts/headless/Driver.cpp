@@ -1,0 +1,309 @@
+#include "hosts/headless/Driver.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "hosts/common/HostCipher.h"
+#include "hosts/headless/SceneDump.h"
+#include "vela/2d/Scene.h"
+#include "vela/audio/AudioEngine.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+#include "vela/base/Ref.h"
+#include "vela/gl/GLRenderer.h"
+#include "vela/gl/OffscreenTarget.h"
+#include "vela/image/PngWriter.h"
+#include "vela/io/FileUtils.h"
+#include "vela/io/UserDefault.h"
+#include "vela/platform/Application.h"
+
+namespace lanes::headless {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFinger = 0;
+
+#ifndef LANES_ASSETS_DIR
+#define LANES_ASSETS_DIR ""
+#endif
+
+host::AnswerTiming timingFor(Answer answer) {
+    switch (answer) {
+        case Answer::NextFrame:
+            return host::AnswerTiming::NextFrame;
+        case Answer::Never:
+            return host::AnswerTiming::Never;
+        case Answer::Now:
+            break;
+    }
+    return host::AnswerTiming::Immediate;
+}
+
+}  // namespace
+
+Driver::Driver(const Options& options) : _options(options), _created(std::chrono::steady_clock::now()) {}
+
+Driver::~Driver() {
+    _renderer.reset();  // its GL objects go while the target's context still exists
+    _target.reset();
+    vela::Director::getInstance()->reset();
+    vela::AudioEngine::reset();
+    vela::AudioEngine::setBackend(nullptr);
+    if (_cipherInstalled) host::uninstallHostCipher();
+    vela::UserDefault::getInstance()->reset();
+    vela::FileUtils::getInstance()->reset();
+    vela::AutoreleasePool::clear();
+    if (_view) _view->release();
+    vela::setLogSink({});
+    if (_logFile) std::fclose(_logFile);
+    if (_removeDataDir) {
+        std::error_code ignored;
+        fs::remove_all(_dataDir, ignored);
+    }
+}
+
+bool Driver::prepare(std::string& error) {
+    if (!_options.logPath.empty()) {
+        _logFile = std::fopen(_options.logPath.c_str(), "w");
+        if (!_logFile) {
+            error = "cannot open the log file " + _options.logPath;
+            return false;
+        }
+        std::FILE* file = _logFile;
+        // Flushed line by line so that the log is whole even if the game crashes.
+        vela::setLogSink([file](const std::string& line) {
+            std::fputs(line.c_str(), file);
+            std::fflush(file);
+        });
+    }
+
+    std::error_code ec;
+    if (_options.dataDir.empty()) {
+        std::string pattern = (fs::temp_directory_path(ec) / "lanes-headless-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            error = "cannot make a temporary data directory";
+            return false;
+        }
+        _dataDir = pattern;
+        _removeDataDir = true;
+    } else {
+        _dataDir = fs::absolute(_options.dataDir, ec).lexically_normal().string();
+        fs::create_directories(_dataDir, ec);
+        if (ec || !fs::is_directory(_dataDir)) {
+            error = "cannot use " + _options.dataDir + " as the data directory";
+            return false;
+        }
+    }
+
+    std::string assets = _options.assetsDir.empty() ? std::string(LANES_ASSETS_DIR) : _options.assetsDir;
+    if (assets.empty() || !fs::is_directory(assets)) {
+        error = "no assets folder at '" + assets + "' (build the assets, or pass --assets DIR)";
+        return false;
+    }
+    vela::FileUtils* files = vela::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(fs::absolute(assets, ec).lexically_normal().string());
+    files->setWritablePath(_dataDir);
+    vela::UserDefault::getInstance()->setFilePath((fs::path(_dataDir) / "settings.txt").string());
+    vela::AudioEngine::setBackend(&_audio);
+    host::installHostCipher(timingFor(_options.answer));
+    _cipherInstalled = true;
+
+    _view = vela::GLView::createWithFrameSize("Lanes", vela::Size(static_cast<float>(_options.frameWidth),
+                                                                  static_cast<float>(_options.frameHeight)));
+    _view->retain();
+    vela::Director::getInstance()->setOpenGLView(_view);
+    return true;
+}
+
+bool Driver::launch(vela::Application& app, std::string& error) {
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching()) {
+        error = "the game's start-up failed";
+        return false;
+    }
+    if (!vela::Director::getInstance()->getRunningScene()) {
+        error = "the game started no scene";
+        return false;
+    }
+    return true;
+}
+
+long Driver::framesFor(double seconds) {
+    // The epsilon keeps "wait 0.5" at 30 frames despite 0.5 * 60 rounding up in binary.
+    return static_cast<long>(std::ceil(seconds * 60.0 - 1e-6));
+}
+
+void Driver::advanceFrames(long frames) {
+    vela::Director* director = vela::Director::getInstance();
+    for (long i = 0; i < frames && !director->isEnded(); ++i) {
+        // Answers posted during the last frame arrive at the start of this one.
+        host::deliverPendingAnswers();
+        director->step(kFrameTime);
+        ++_frames;
+    }
+}
+
+bool Driver::touch(Command::Verb verb, float x, float y, std::string& error) {
+    vela::Director* director = vela::Director::getInstance();
+    if (x < 0 || y < 0 || x >= _options.frameWidth || y >= _options.frameHeight) {
+        vela::log("lanes-headless: touch at %.1f %.1f is outside the %dx%d frame\n", x, y,
+                  _options.frameWidth, _options.frameHeight);
+    }
+    switch (verb) {
+        case Command::Verb::Down:
+            if (_fingerDown) {
+                error = "down while the finger is already down";
+                return false;
+            }
+            director->handleTouchBegin(kFinger, x, y);
+            _fingerDown = true;
+            break;
+        case Command::Verb::Move:
+            if (!_fingerDown) {
+                error = "move without a finger down";
+                return false;
+            }
+            director->handleTouchMove(kFinger, x, y);
+            break;
+        case Command::Verb::Up:
+            if (!_fingerDown) {
+                error = "up without a finger down";
+                return false;
+            }
+            director->handleTouchEnd(kFinger, x, y);
+            _fingerDown = false;
+            break;
+        default:
+            return false;
+    }
+    advanceFrames(1);
+    return true;
+}
+
+bool Driver::execute(const Command& command, std::ostream& out, std::string& error) {
+    vela::Director* director = vela::Director::getInstance();
+    vela::Application* app = vela::Application::getInstance();
+    std::string reason;
+    auto fail = [&](const std::string& message) {
+        error = "line " + std::to_string(command.line) + ": " + message;
+        return false;
+    };
+    switch (command.verb) {
+        case Command::Verb::None:
+        case Command::Verb::Quit:
+            return true;
+        case Command::Verb::Wait:
+            advanceFrames(framesFor(command.seconds));
+            return true;
+        case Command::Verb::Down:
+        case Command::Verb::Move:
+        case Command::Verb::Up:
+            if (!touch(command.verb, command.x, command.y, reason)) return fail(reason);
+            return true;
+        case Command::Verb::Tap:
+            if (!touch(Command::Verb::Down, command.x, command.y, reason) ||
+                !touch(Command::Verb::Up, command.x, command.y, reason)) {
+                return fail("tap: " + reason);
+            }
+            return true;
+        case Command::Verb::TapNode: {
+            vela::Scene* scene = director->getRunningScene();
+            const vela::Node* node = scene ? findVisibleNode(*scene, command.argument) : nullptr;
+            if (!node) return fail("no visible node called '" + command.argument + "'");
+            const ScreenMapping mapping{_view->getDesignToFrame(), static_cast<float>(_options.frameHeight)};
+            const vela::Rect rect = mapping.toScreen(node->getWorldBoundingBox());
+            const float x = rect.getMidX();
+            const float y = rect.getMidY();
+            if (!touch(Command::Verb::Down, x, y, reason) || !touch(Command::Verb::Up, x, y, reason)) {
+                return fail("tap-node: " + reason);
+            }
+            return true;
+        }
+        case Command::Verb::Background:
+            if (app) app->applicationDidEnterBackground();
+            return true;
+        case Command::Verb::Foreground:
+            if (app) app->applicationWillEnterForeground();
+            return true;
+        case Command::Verb::Shot:
+            if (!writeShot(command.argument, reason)) return fail(reason);
+            return true;
+        case Command::Verb::Dump: {
+            vela::Scene* scene = director->getRunningScene();
+            if (!scene) return fail("no scene is running");
+            const ScreenMapping mapping{_view->getDesignToFrame(), static_cast<float>(_options.frameHeight)};
+            if (command.argument.empty()) {
+                dumpScene(*scene, mapping, out);
+                return true;
+            }
+            std::ofstream file(command.argument, std::ios::binary | std::ios::trunc);
+            if (file) dumpScene(*scene, mapping, file);
+            if (!file) return fail("cannot write the dump to " + command.argument);
+            return true;
+        }
+    }
+    return fail("unknown command");
+}
+
+bool Driver::run(std::istream& script, std::ostream& out, std::string& error) {
+    std::string text;
+    for (int line = 1; std::getline(script, text); ++line) {
+        Command command;
+        if (!parseCommand(text, line, command, error)) return false;
+        if (!execute(command, out, error)) return false;
+        if (command.verb == Command::Verb::Quit) return true;
+        if (vela::Director::getInstance()->isEnded()) {
+            vela::log("lanes-headless: the game ended itself at line %d\n", line);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Driver::ensureRenderer(std::string& error) {
+    if (_renderer) {
+        if (_target->makeCurrent()) return true;
+        error = "lost the offscreen GL context";
+        return false;
+    }
+    _target = vela::OffscreenTarget::create(_options.frameWidth, _options.frameHeight,
+                                            vela::GLView::getGLContextAttrs(), &error);
+    if (!_target) return false;
+    auto renderer = std::make_unique<vela::GLRenderer>();
+    if (!renderer->init(&error)) return false;
+    vela::log("lanes-headless: rendering offscreen with %s\n", _target->getDescription().c_str());
+    _renderer = std::move(renderer);
+    return true;
+}
+
+bool Driver::renderFrame(std::string& error) {
+    if (!ensureRenderer(error)) return false;
+    vela::Director* director = vela::Director::getInstance();
+    director->drawScene();
+    _renderer->render(director->getDrawList());
+    if (_firstFrameMs < 0) {
+        std::vector<uint8_t> pixels;  // reading back waits for the frame to be finished
+        _target->readPixels(pixels);
+        _firstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _created).count();
+    }
+    return true;
+}
+
+bool Driver::writeShot(const std::string& path, std::string& error) {
+    if (!renderFrame(error)) return false;
+    std::vector<uint8_t> pixels;
+    if (!_target->readPixels(pixels)) {
+        error = "cannot read the frame back";
+        return false;
+    }
+    // Opaque frames only: a screenshot shows what the screen shows.
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return vela::writePng(path, pixels.data(), _options.frameWidth, _options.frameHeight, &error);
+}
+
+}  // namespace lanes::headless

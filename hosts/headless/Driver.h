@@ -1,0 +1,80 @@
+// The headless host: no window, a virtual frame of a given size, a virtual clock of exact
+// 1/60 s steps, the silent audio backend, the host cipher, files in a data directory, and a
+// script of input. Screenshots are rendered offscreen with the GL renderer, which is made on
+// the first shot so that scripts without shots need no GL at all.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "hosts/headless/Options.h"
+#include "hosts/headless/Script.h"
+#include "vela/audio/SilentAudioBackend.h"
+#include "vela/platform/GLView.h"
+
+namespace vela {
+class Application;
+class GLRenderer;
+class OffscreenTarget;
+}  // namespace vela
+
+namespace lanes::headless {
+
+class Driver {
+  public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    explicit Driver(const Options& options);
+    // Restores vela's singletons and the log, and removes a temporary data directory.
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Log, data directory, files, settings, audio, the host cipher and the view.
+    bool prepare(std::string& error);
+    // The application's start-up: context attributes, then launch finished.
+    bool launch(vela::Application& app, std::string& error);
+
+    // Runs the script line by line until its end, `quit`, or the game ending itself.
+    // False with "line N: ..." on the first bad or failing line.
+    bool run(std::istream& script, std::ostream& out, std::string& error);
+    bool execute(const Command& command, std::ostream& out, std::string& error);
+
+    void advanceFrames(long frames);
+    // Frames a wait of `seconds` takes: whole frames, never less than the time asked.
+    static long framesFor(double seconds);
+
+    // Renders the current scene offscreen; false with a reason when GL is unavailable.
+    bool renderFrame(std::string& error);
+    bool writeShot(const std::string& path, std::string& error);
+
+    const std::string& getDataDir() const { return _dataDir; }
+    unsigned long getFrameCount() const { return _frames; }
+    bool isFingerDown() const { return _fingerDown; }
+    // Milliseconds from the driver's creation to the first frame rendered, or -1.
+    double getFirstFrameMilliseconds() const { return _firstFrameMs; }
+
+  private:
+    bool touch(Command::Verb verb, float x, float y, std::string& error);
+    bool ensureRenderer(std::string& error);
+
+    Options _options;
+    std::chrono::steady_clock::time_point _created;
+    std::string _dataDir;
+    bool _removeDataDir = false;
+    std::FILE* _logFile = nullptr;
+    vela::SilentAudioBackend _audio;
+    vela::GLView* _view = nullptr;
+    std::unique_ptr<vela::OffscreenTarget> _target;
+    std::unique_ptr<vela::GLRenderer> _renderer;
+    bool _cipherInstalled = false;
+    bool _fingerDown = false;
+    unsigned long _frames = 0;
+    double _firstFrameMs = -1.0;
+};
+
+}  // namespace lanes::headless

@@ -1,0 +1,108 @@
+#include "hosts/headless/Options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace lanes::headless {
+
+namespace {
+
+bool parseFrame(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto whole = [](const std::string& part, int& value) {
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        value = std::atoi(part.c_str());
+        return value > 0 && value <= 16384;
+    };
+    return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
+}
+
+}  // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--editor") {
+            options.editor = true;
+        } else if (arg == "--frame") {
+            if (!value(v)) return false;
+            if (!parseFrame(v, options.frameWidth, options.frameHeight)) {
+                error = "--frame wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--data") {
+            if (!value(options.dataDir)) return false;
+            if (options.dataDir.empty()) {
+                error = "--data needs a directory";
+                return false;
+            }
+        } else if (arg == "--assets") {
+            if (!value(options.assetsDir)) return false;
+        } else if (arg == "--answer") {
+            if (!value(v)) return false;
+            if (v == "now") {
+                options.answer = Answer::Now;
+            } else if (v == "next-frame") {
+                options.answer = Answer::NextFrame;
+            } else if (v == "never") {
+                options.answer = Answer::Never;
+            } else {
+                error = "--answer is now, next-frame or never, not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--script") {
+            if (!value(options.scriptPath)) return false;
+        } else if (arg == "--log") {
+            if (!value(options.logPath)) return false;
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string usageText() {
+    return R"(Usage: lanes-headless [options]
+Runs the game with no window on a virtual frame and a virtual clock of exact 1/60 s steps,
+reading a script of commands, one per line ('#' starts a comment line):
+  wait SECONDS          advance the clock (whole frames, at least SECONDS)
+  tap X Y               touch down and up at X Y (frame pixels, origin top-left)
+  down X Y | move X Y | up X Y
+                        one touch event each, followed by one frame
+  tap-node NAME         tap the centre of the first visible node called NAME
+  background            the app goes to the background (the frame loop stops)
+  foreground            and comes back
+  shot FILE.png         the frame as a PNG image, rendered offscreen
+  dump [FILE]           the running scene's nodes as JSON lines (standard output without FILE)
+  quit                  stop here (the end of the script does the same)
+Options:
+  --frame WxH           frame size in pixels (default 640x1136)
+  --data DIR            writable directory with the progress and the settings
+                        (default: a fresh temporary directory, removed at exit)
+  --assets DIR          the folder holding iphone/, ipad/ and ipadhd/ (default: the build's assets)
+  --answer now|next-frame|never
+                        when the host cipher answers (default now)
+  --script FILE         the script ('-' for standard input, the default)
+  --log FILE            the game's log (default standard error)
+  --editor              start in the level editor
+  --help                this text
+A script error names its line and exits with status 1; bad options exit with status 2.
+)";
+}
+
+}  // namespace lanes::headless

@@ -1,0 +1,124 @@
+#include "hosts/headless/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace lanes::headless {
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+bool parseNumber(const std::string& word, double& value) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+// The rest of the line after the verb, so that names and paths may hold spaces.
+std::string restAfterVerb(const std::string& text) {
+    size_t start = text.find_first_not_of(" \t");
+    start = text.find_first_of(" \t", start);
+    if (start == std::string::npos) return std::string();
+    start = text.find_first_not_of(" \t", start);
+    if (start == std::string::npos) return std::string();
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(start, end - start + 1);
+}
+
+}  // namespace
+
+bool parseCommand(const std::string& rawText, int line, Command& out, std::string& error) {
+    out = Command();
+    out.line = line;
+    std::string text = rawText;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos && text.find_first_not_of(" \t") == hash) text.clear();
+
+    const std::vector<std::string> words = splitWords(text);
+    if (words.empty()) return true;
+    const std::string& verb = words[0];
+    const size_t argc = words.size() - 1;
+    auto fail = [&](const std::string& message) {
+        error = "line " + std::to_string(line) + ": " + message;
+        return false;
+    };
+
+    struct Pointer {
+        const char* name;
+        Command::Verb verb;
+    };
+    static const Pointer pointers[] = {{"tap", Command::Verb::Tap},
+                                       {"down", Command::Verb::Down},
+                                       {"move", Command::Verb::Move},
+                                       {"up", Command::Verb::Up}};
+    for (const Pointer& p : pointers) {
+        if (verb != p.name) continue;
+        double x = 0;
+        double y = 0;
+        if (argc != 2 || !parseNumber(words[1], x) || !parseNumber(words[2], y)) {
+            return fail(verb + " needs two numbers, X and Y in frame pixels");
+        }
+        out.verb = p.verb;
+        out.x = static_cast<float>(x);
+        out.y = static_cast<float>(y);
+        return true;
+    }
+
+    if (verb == "wait") {
+        double seconds = 0;
+        if (argc != 1 || !parseNumber(words[1], seconds)) {
+            return fail("wait needs a number of seconds" +
+                        (argc ? ", got '" + restAfterVerb(text) + "'" : ""));
+        }
+        if (seconds < 0) return fail("wait cannot go back in time (" + words[1] + ")");
+        out.verb = Command::Verb::Wait;
+        out.seconds = seconds;
+        return true;
+    }
+    if (verb == "tap-node") {
+        if (argc == 0) return fail("tap-node needs a node name");
+        out.verb = Command::Verb::TapNode;
+        out.argument = restAfterVerb(text);
+        return true;
+    }
+    if (verb == "shot") {
+        if (argc == 0) return fail("shot needs a file name");
+        out.verb = Command::Verb::Shot;
+        out.argument = restAfterVerb(text);
+        return true;
+    }
+    if (verb == "dump") {
+        out.verb = Command::Verb::Dump;
+        out.argument = restAfterVerb(text);
+        return true;
+    }
+    struct Bare {
+        const char* name;
+        Command::Verb verb;
+    };
+    static const Bare bare[] = {{"background", Command::Verb::Background},
+                                {"foreground", Command::Verb::Foreground},
+                                {"quit", Command::Verb::Quit}};
+    for (const Bare& b : bare) {
+        if (verb != b.name) continue;
+        if (argc != 0) return fail(verb + " takes no arguments");
+        out.verb = b.verb;
+        return true;
+    }
+    return fail("unknown command '" + verb +
+                "' (wait, tap, down, move, up, tap-node, background, foreground, shot, dump, quit)");
+}
+
+}  // namespace lanes::headless

@@ -1,0 +1,25 @@
+// The headless driver's script: one command per line, '#' starts a comment.
+//   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | tap-node NAME
+//   background | foreground | shot FILE.png | dump [FILE] | quit
+// Coordinates are frame pixels, origin top-left.
+#pragma once
+
+#include <string>
+
+namespace lanes::headless {
+
+struct Command {
+    enum class Verb { None, Wait, Tap, Down, Move, Up, TapNode, Background, Foreground, Shot, Dump, Quit };
+    Verb verb = Verb::None;  // None: a blank or comment line
+    int line = 0;
+    double seconds = 0.0;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string argument;  // node name or file name
+};
+
+// Parses one line (without its newline). False with a message such as
+// "line 3: wait needs a number of seconds, got 'soon'" when the line is not a command.
+bool parseCommand(const std::string& text, int line, Command& out, std::string& error);
+
+}  // namespace lanes::headless

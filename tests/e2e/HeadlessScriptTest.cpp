@@ -1,0 +1,109 @@
+// The headless driver's script lines and command-line options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/headless/Options.h"
+#include "hosts/headless/Script.h"
+
+namespace lanes::headless {
+namespace {
+
+using Verb = Command::Verb;
+
+TEST(HeadlessScript, CommandsParse) {
+    struct Case {
+        const char* text;
+        Verb verb;
+        double seconds;
+        float x, y;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"", Verb::None, 0, 0, 0, ""},
+        {"   # a comment", Verb::None, 0, 0, 0, ""},
+        {"wait 0.5", Verb::Wait, 0.5, 0, 0, ""},
+        {"wait 2\r", Verb::Wait, 2, 0, 0, ""},
+        {"  tap 10 20.5  ", Verb::Tap, 0, 10, 20.5f, ""},
+        {"down 1 2", Verb::Down, 0, 1, 2, ""},
+        {"move -3 4", Verb::Move, 0, -3, 4, ""},
+        {"up 5 6", Verb::Up, 0, 5, 6, ""},
+        {"tap-node tileSprites[5]", Verb::TapNode, 0, 0, 0, "tileSprites[5]"},
+        {"tap-node Play Button", Verb::TapNode, 0, 0, 0, "Play Button"},
+        {"background", Verb::Background, 0, 0, 0, ""},
+        {"foreground", Verb::Foreground, 0, 0, 0, ""},
+        {"shot out dir/play.png", Verb::Shot, 0, 0, 0, "out dir/play.png"},
+        {"dump", Verb::Dump, 0, 0, 0, ""},
+        {"dump scene.jsonl", Verb::Dump, 0, 0, 0, "scene.jsonl"},
+        {"quit", Verb::Quit, 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Command command;
+        std::string error;
+        ASSERT_TRUE(parseCommand(c.text, 7, command, error)) << c.text << ": " << error;
+        EXPECT_EQ(command.verb, c.verb) << c.text;
+        EXPECT_EQ(command.line, 7);
+        EXPECT_DOUBLE_EQ(command.seconds, c.seconds) << c.text;
+        EXPECT_FLOAT_EQ(command.x, c.x) << c.text;
+        EXPECT_FLOAT_EQ(command.y, c.y) << c.text;
+        EXPECT_EQ(command.argument, c.argument) << c.text;
+    }
+}
+
+TEST(HeadlessScript, BadLinesNameTheirLine) {
+    const char* bad[] = {"wait",          "wait soon", "wait -1", "wait 1 2",  "wait nan", "tap 10",
+                         "tap 10 twenty", "tap 1 2 3", "down",    "tap-node",  "shot",     "quit now",
+                         "background 1",  "jump 1 2",  "Wait 1",  "wait 1e999"};
+    for (const char* text : bad) {
+        Command command;
+        std::string error;
+        EXPECT_FALSE(parseCommand(text, 12, command, error)) << text;
+        EXPECT_EQ(error.rfind("line 12: ", 0), 0u) << text << " -> " << error;
+    }
+}
+
+TEST(HeadlessOptions, DefaultsAndValues) {
+    Options defaults;
+    std::string error;
+    const char* none[] = {"lanes-headless"};
+    ASSERT_TRUE(parseOptions(1, none, defaults, error));
+    EXPECT_EQ(defaults.frameWidth, 640);
+    EXPECT_EQ(defaults.frameHeight, 1136);
+    EXPECT_EQ(defaults.answer, Answer::Now);
+    EXPECT_EQ(defaults.scriptPath, "-");
+    EXPECT_TRUE(defaults.dataDir.empty());
+
+    const char* all[] = {"lanes-headless", "--frame",    "1080x1920", "--data",      "/tmp/d",
+                         "--answer",       "next-frame", "--script",  "s.txt",       "--log",
+                         "l.txt",          "--editor",   "--assets",  "/opt/assets", "--help"};
+    Options options;
+    ASSERT_TRUE(parseOptions(static_cast<int>(std::size(all)), all, options, error)) << error;
+    EXPECT_EQ(options.frameWidth, 1080);
+    EXPECT_EQ(options.frameHeight, 1920);
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_EQ(options.answer, Answer::NextFrame);
+    EXPECT_EQ(options.scriptPath, "s.txt");
+    EXPECT_EQ(options.logPath, "l.txt");
+    EXPECT_EQ(options.assetsDir, "/opt/assets");
+    EXPECT_TRUE(options.editor);
+    EXPECT_TRUE(options.help);
+}
+
+TEST(HeadlessOptions, BadOptionsAreRefused) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frame", "640"}, {"--frame", "0x100"},  {"--frame", "x100"}, {"--frame", "64ox100"},
+        {"--frame"},        {"--answer", "later"}, {"--data", ""},      {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::vector<const char*> argv = {"lanes-headless"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parseOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace lanes::headless
