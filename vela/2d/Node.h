@@ -206,6 +206,7 @@ protected:
     bool _cascadeColor = false;
 
     bool _running = false;
+    bool _transitionFinished = false;
     bool _updateScheduled = false;
 };
 

@@ -18,6 +18,8 @@ public:
     Scene* getOutScene() const { return _outScene; }
     float getDuration() const { return _duration; }
     bool isFinished() const { return _finished; }
+    // The director hands over the scene being left (with a reference) when the transition starts.
+    void setOutScene(Scene* scene);
 
     void onEnter() override;
     void onExit() override;

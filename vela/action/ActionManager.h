@@ -45,7 +45,10 @@ private:
     std::vector<Entry> _entries;
     std::vector<Entry> _pending;  // added while updating
     std::vector<Node*> _paused;
+    std::vector<Entry> _graveyard;  // dead entries waiting for release
+    std::vector<Entry> _releasing;
     bool _updating = false;
+    bool _sweeping = false;
 };
 
 }  // namespace vela

@@ -37,6 +37,7 @@ protected:
     Node* _node = nullptr;    // scene-graph priority when set
     int _fixedPriority = 0;
     unsigned _order = 0;      // order of registration, to keep equal priorities stable
+    int _rank = -1;           // draw-order rank of the node during a touch dispatch
 };
 
 class EventListenerTouchOneByOne : public EventListener {

@@ -1,0 +1,103 @@
+#include "vela/2d/Transition.h"
+
+#include "vela/2d/Layer.h"
+#include "vela/action/Actions.h"
+#include "vela/base/Director.h"
+
+namespace vela {
+
+TransitionScene::~TransitionScene() {
+    if (_inScene) _inScene->release();
+    if (_outScene) _outScene->release();
+}
+
+bool TransitionScene::initWithDuration(float duration, Scene* scene) {
+    if (!scene || !Scene::init()) return false;
+    _duration = duration < 0.0f ? 0.0f : duration;
+    scene->retain();
+    _inScene = scene;
+    return true;
+}
+
+void TransitionScene::setOutScene(Scene* scene) {
+    if (scene == _outScene) return;
+    if (scene) scene->retain();
+    if (_outScene) _outScene->release();
+    _outScene = scene;
+}
+
+void TransitionScene::onEnter() {
+    Scene::onEnter();
+    if (_outScene) _outScene->onExitTransitionDidStart();
+    _inScene->onEnter();
+}
+
+void TransitionScene::finish() {
+    if (_finished) return;
+    _finished = true;
+    if (_outScene && !_outSceneExited) {
+        _outSceneExited = true;
+        _outScene->onExit();
+        _outScene->cleanup();
+    }
+    // The director swaps the incoming scene in at the end of this frame's update and then
+    // runs its entrance hook.
+    Director::getInstance()->replaceScene(_inScene);
+}
+
+void TransitionScene::onExit() {
+    Scene::onExit();
+    if (_outScene && !_outSceneExited) {
+        _outSceneExited = true;
+        _outScene->onExit();
+        _outScene->cleanup();
+    }
+    // Left before its end (another scene replaced it): the incoming scene leaves too.
+    if (!_finished && _inScene->isRunning()) {
+        _inScene->onExit();
+        _inScene->cleanup();
+    }
+}
+
+void TransitionScene::cleanup() { Scene::cleanup(); }
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene) {
+    return create(duration, scene, Color3B::BLACK);
+}
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
+    auto* t = new TransitionFade();
+    if (!t->initWithDuration(duration, scene)) {
+        delete t;
+        return nullptr;
+    }
+    t->_fadeColor = color;
+    t->autorelease();
+    return t;
+}
+
+TransitionFade::~TransitionFade() {
+    if (_layer) _layer->release();
+}
+
+void TransitionFade::onEnter() {
+    TransitionScene::onEnter();
+    if (!_layer) {
+        _layer = LayerColor::create(Color4B(_fadeColor, 0));
+        _layer->retain();
+    }
+    const float half = _duration / 2.0f;
+    runAction(Sequence::create(TargetedAction::create(_layer, FadeTo::create(half, 255)),
+                               CallFunc::create([this] { _showIn = true; }),
+                               TargetedAction::create(_layer, FadeTo::create(half, 0)),
+                               CallFunc::create([this] { finish(); })));
+}
+
+void TransitionFade::visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,
+                           const Color3B& parentColor) {
+    Scene* shown = _showIn ? _inScene : _outScene;
+    if (shown) shown->visit(context, parentToWorld, parentOpacity, parentColor);
+    if (_layer) _layer->visit(context, parentToWorld, parentOpacity, parentColor);
+}
+
+}  // namespace vela

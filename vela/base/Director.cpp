@@ -1,0 +1,222 @@
+#include "vela/base/Director.h"
+
+#include <algorithm>
+
+#include "vela/2d/Scene.h"
+#include "vela/2d/SpriteFrameCache.h"
+#include "vela/2d/Transition.h"
+#include "vela/action/ActionManager.h"
+#include "vela/audio/AudioEngine.h"
+#include "vela/base/Ref.h"
+#include "vela/base/Scheduler.h"
+#include "vela/event/EventDispatcher.h"
+#include "vela/platform/GLView.h"
+#include "vela/render/TextureCache.h"
+
+namespace vela {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that outlive main() still reach the services on their way out.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director() {
+    _scheduler = new Scheduler();
+    _actionManager = new ActionManager();
+    _eventDispatcher = new EventDispatcher();
+    ActionManager* actions = _actionManager;
+    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, [actions](float dt) { actions->update(dt); });
+    _drawList.reserve(1024);
+}
+
+TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _view) return;
+    if (view) view->retain();
+    if (_view) _view->release();
+    _view = view;
+}
+
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size(0, 0); }
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2(0, 0); }
+
+void Director::setContentScaleFactor(float factor) {
+    if (factor > 0.0f) _contentScaleFactor = factor;
+}
+
+void Director::step(float dt) {
+    dispatchQueuedTouches();
+    if (_animating && !_ended) {
+        _totalTime += dt;
+        ++_totalFrames;
+        _scheduler->update(dt);
+        AudioEngine::update(dt);
+        if (_nextScene) setNextScene();
+        drawScene();
+        if (_renderer) _renderer->render(_drawList);
+    }
+    AutoreleasePool::clear();
+}
+
+void Director::drawScene() {
+    _drawList.clear();
+    if (_view) {
+        _drawList.frameWidth = static_cast<int>(_view->getFrameSize().width);
+        _drawList.frameHeight = static_cast<int>(_view->getFrameSize().height);
+    }
+    if (!_runningScene) return;
+    VisitContext context;
+    context.list = &_drawList;
+    context.toFrame = _view ? _view->getDesignToFrame() : Affine::identity();
+    _runningScene->visit(context, Affine::identity(), 255, Color3B::WHITE);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (_runningScene) {
+        replaceScene(scene);
+        return;
+    }
+    _ended = false;
+    scene->retain();
+    _runningScene = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == _nextScene) return;
+    scene->retain();
+    if (_nextScene) _nextScene->release();
+    _nextScene = scene;
+}
+
+void Director::setNextScene() {
+    Scene* next = _nextScene;
+    _nextScene = nullptr;
+    Scene* old = _runningScene;
+    auto* oldTransition = dynamic_cast<TransitionScene*>(old);
+    auto* newTransition = dynamic_cast<TransitionScene*>(next);
+
+    if (oldTransition && next == oldTransition->getInScene()) {
+        // The transition is over: its incoming scene is already running and becomes the scene.
+        _runningScene = next;  // the reference handed over by replaceScene
+        oldTransition->onExit();
+        oldTransition->cleanup();
+        oldTransition->release();
+        _eventDispatcher->setTouchEnabled(true);
+        next->onEnterTransitionDidFinish();
+        return;
+    }
+    if (newTransition) {
+        // The transition takes the running scene over as its outgoing scene.
+        _runningScene = next;
+        newTransition->setOutScene(old);
+        if (old) old->release();
+        _eventDispatcher->setTouchEnabled(false);
+        next->onEnter();
+        return;
+    }
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+    }
+    _runningScene = next;
+    _eventDispatcher->setTouchEnabled(true);
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+    if (old) old->release();
+}
+
+void Director::end() {
+    if (_nextScene) {
+        _nextScene->release();
+        _nextScene = nullptr;
+    }
+    if (_runningScene) {
+        Scene* old = _runningScene;
+        _runningScene = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    _ended = true;
+}
+
+void Director::handleTouchBegin(int id, float x, float y) { _touchQueue.push_back({EventTouch::Code::BEGAN, id, x, y}); }
+void Director::handleTouchMove(int id, float x, float y) { _touchQueue.push_back({EventTouch::Code::MOVED, id, x, y}); }
+void Director::handleTouchEnd(int id, float x, float y) { _touchQueue.push_back({EventTouch::Code::ENDED, id, x, y}); }
+void Director::handleTouchCancel(int id, float x, float y) {
+    _touchQueue.push_back({EventTouch::Code::CANCELLED, id, x, y});
+}
+
+void Director::dispatchQueuedTouches() {
+    if (_touchQueue.empty()) return;
+    _touchBatch.swap(_touchQueue);
+    for (const TouchRecord& record : _touchBatch) deliverTouch(record);
+    _touchBatch.clear();
+}
+
+void Director::deliverTouch(const TouchRecord& record) {
+    const Vec2 point = _view ? _view->convertFrameToDesign(record.x, record.y) : Vec2(record.x, record.y);
+    auto found = std::find_if(_activeTouches.begin(), _activeTouches.end(),
+                              [&](Touch* t) { return t->getId() == record.id; });
+    if (record.code == EventTouch::Code::BEGAN) {
+        if (found != _activeTouches.end()) {
+            // A finger that began again without ending: end the old one first.
+            Touch* stale = *found;
+            _activeTouches.erase(found);
+            _eventDispatcher->dispatchTouch(EventTouch::Code::CANCELLED, stale);
+            stale->release();
+        }
+        auto* touch = new Touch();
+        touch->startAt(record.id, point, _totalTime);
+        _activeTouches.push_back(touch);
+        _eventDispatcher->dispatchTouch(EventTouch::Code::BEGAN, touch);
+        return;
+    }
+    if (found == _activeTouches.end()) return;  // a move or end of a touch we never saw begin
+    Touch* touch = *found;
+    touch->setTouchInfo(record.id, point, _totalTime);
+    if (record.code == EventTouch::Code::MOVED) {
+        _eventDispatcher->dispatchTouch(EventTouch::Code::MOVED, touch);
+        return;
+    }
+    _activeTouches.erase(std::find(_activeTouches.begin(), _activeTouches.end(), touch));
+    _eventDispatcher->dispatchTouch(record.code, touch);
+    touch->release();
+}
+
+void Director::reset() {
+    end();
+    for (Touch* t : _activeTouches) {
+        _eventDispatcher->dispatchTouch(EventTouch::Code::CANCELLED, t);
+        t->release();
+    }
+    _activeTouches.clear();
+    _touchQueue.clear();
+    AutoreleasePool::clear();
+    _actionManager->removeAllActions();
+    _eventDispatcher->removeAllEventListeners();
+    _eventDispatcher->setTouchEnabled(true);
+    AudioEngine::reset();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    delete _scheduler;
+    _scheduler = new Scheduler();
+    ActionManager* actions = _actionManager;
+    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, [actions](float dt) { actions->update(dt); });
+    AutoreleasePool::clear();
+    _ended = false;
+    _animating = true;
+    _totalTime = 0.0;
+    _totalFrames = 0;
+    _contentScaleFactor = 1.0f;
+    _drawList.clear();
+}
+
+}  // namespace vela

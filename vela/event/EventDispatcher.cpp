@@ -1,0 +1,252 @@
+#include "vela/event/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "vela/2d/Node.h"
+#include "vela/2d/Scene.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+
+namespace vela {
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::addListener(EventListener* listener) {
+    listener->retain();
+    listener->_registered = true;
+    listener->_removed = false;
+    listener->_order = _nextOrder++;
+    if (_dispatching) {
+        _pending.push_back(listener);
+    } else {
+        _listeners.push_back(listener);
+    }
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || !node) return;
+    if (listener->_registered) {
+        log("vela: a listener can be registered only once");
+        return;
+    }
+    listener->_node = node;
+    listener->_fixedPriority = 0;
+    addListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    if (!listener) return;
+    if (listener->_registered) {
+        log("vela: a listener can be registered only once");
+        return;
+    }
+    if (fixedPriority == 0) {
+        log("vela: fixed priority 0 is the scene graph's; using 1");
+        fixedPriority = 1;
+    }
+    listener->_node = nullptr;
+    listener->_fixedPriority = fixedPriority;
+    addListener(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> callback) {
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, std::move(callback));
+    addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->_registered) return;
+    listener->_registered = false;
+    listener->_removed = true;
+    listener->_node = nullptr;
+    auto pending = std::find(_pending.begin(), _pending.end(), listener);
+    if (pending != _pending.end()) {
+        _pending.erase(pending);
+        listener->release();
+        return;
+    }
+    if (!_dispatching) sweep();
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    auto matches = [&](EventListener* l) {
+        return l->_type == EventListener::Type::CUSTOM &&
+               static_cast<EventListenerCustom*>(l)->getEventName() == eventName;
+    };
+    for (size_t i = 0; i < _listeners.size(); ++i)
+        if (_listeners[i]->_registered && matches(_listeners[i])) removeEventListener(_listeners[i]);
+    for (size_t i = _pending.size(); i-- > 0;)
+        if (matches(_pending[i])) removeEventListener(_pending[i]);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
+    if (!node) return;
+    for (size_t i = 0; i < _listeners.size(); ++i)
+        if (_listeners[i]->_node == node) removeEventListener(_listeners[i]);
+    for (size_t i = _pending.size(); i-- > 0;)
+        if (_pending[i]->_node == node) removeEventListener(_pending[i]);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (size_t i = 0; i < _listeners.size(); ++i) removeEventListener(_listeners[i]);
+    while (!_pending.empty()) removeEventListener(_pending.back());
+}
+
+size_t EventDispatcher::getListenerCount() const {
+    size_t n = _pending.size();
+    for (EventListener* l : _listeners) n += l->_registered ? 1 : 0;
+    return n;
+}
+
+void EventDispatcher::sweep() {
+    if (_dispatching) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        EventListener* l = _listeners[i];
+        if (l->_removed) {
+            l->release();
+        } else {
+            _listeners[kept++] = l;
+        }
+    }
+    _listeners.resize(kept);
+    for (EventListener* l : _pending) _listeners.push_back(l);
+    _pending.clear();
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!event) return;
+    if (event->getType() == Event::Type::TOUCH) return;  // touches come through dispatchTouch
+    auto* custom = static_cast<EventCustom*>(event);
+    ++_dispatching;
+    // Added listeners wait in _pending, so the size and the slots stay put during the loop.
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        EventListener* l = _listeners[i];
+        if (l->_removed || !l->_enabled || l->_type != EventListener::Type::CUSTOM) continue;
+        auto* c = static_cast<EventListenerCustom*>(l);
+        if (c->_eventName != custom->getEventName() || !c->_callback) continue;
+        c->_callback(custom);
+        if (event->isStopped()) break;
+    }
+    --_dispatching;
+    sweep();
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom event(eventName);
+    event.setUserData(userData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::collectSceneGraphOrder(Node* node) {
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectSceneGraphOrder(children[i]);
+    _visitOrder.push_back(node);
+    for (; i < children.size(); ++i) collectSceneGraphOrder(children[i]);
+}
+
+void EventDispatcher::sortTouchListeners() {
+    _touchOrder.clear();
+    _visitOrder.clear();
+    bool anySceneGraph = false;
+    for (EventListener* l : _listeners) {
+        l->_rank = -1;
+        anySceneGraph = anySceneGraph || (l->_node && !l->_removed);
+    }
+    if (anySceneGraph) {
+        if (Scene* scene = Director::getInstance()->getRunningScene()) collectSceneGraphOrder(scene);
+        for (size_t rank = 0; rank < _visitOrder.size(); ++rank)
+            for (EventListener* l : _listeners)
+                if (l->_node == _visitOrder[rank]) l->_rank = static_cast<int>(rank);
+    }
+    for (EventListener* l : _listeners) {
+        if (l->_removed || l->_type != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+        if (l->_node && (l->_rank < 0 || !l->_node->isRunning())) continue;
+        _touchOrder.push_back(static_cast<EventListenerTouchOneByOne*>(l));
+    }
+    // Negative fixed priorities, then the scene graph front to back, then positive priorities.
+    auto before = [](const EventListener* a, const EventListener* b) {
+        const int ga = a->_node ? 1 : (a->_fixedPriority < 0 ? 0 : 2);
+        const int gb = b->_node ? 1 : (b->_fixedPriority < 0 ? 0 : 2);
+        if (ga != gb) return ga < gb;
+        if (ga == 1) return a->_rank > b->_rank || (a->_rank == b->_rank && a->_order < b->_order);
+        return a->_fixedPriority < b->_fixedPriority ||
+               (a->_fixedPriority == b->_fixedPriority && a->_order < b->_order);
+    };
+    for (size_t i = 1; i < _touchOrder.size(); ++i) {
+        EventListenerTouchOneByOne* l = _touchOrder[i];
+        size_t j = i;
+        while (j > 0 && before(l, _touchOrder[j - 1])) {
+            _touchOrder[j] = _touchOrder[j - 1];
+            --j;
+        }
+        _touchOrder[j] = l;
+    }
+}
+
+void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
+    if (!touch) return;
+    const bool ending = code == EventTouch::Code::ENDED || code == EventTouch::Code::CANCELLED;
+    ++_dispatching;
+    EventTouch event(code);
+    if (code == EventTouch::Code::BEGAN) {
+        if (_touchEnabled) {
+            sortTouchListeners();
+            for (size_t i = 0; i < _touchOrder.size(); ++i) {
+                EventListenerTouchOneByOne* l = _touchOrder[i];
+                if (l->_removed || !l->_enabled || !l->onTouchBegan) continue;
+                event.setCurrentTarget(l->_node);
+                const bool claimed = l->onTouchBegan(touch, &event);
+                if (claimed && !l->_removed) {
+                    l->_claimed.push_back(touch);
+                    if (l->_swallow) break;
+                }
+                if (event.isStopped()) break;
+            }
+        }
+    } else {
+        for (size_t i = 0; i < _listeners.size(); ++i) {
+            EventListener* base = _listeners[i];
+            if (base->_type != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+            auto claim = std::find(l->_claimed.begin(), l->_claimed.end(), touch);
+            if (claim == l->_claimed.end()) continue;
+            if (l->_removed || !l->_enabled || !_touchEnabled) {
+                l->_claimed.erase(claim);  // a listener switched off loses its touches
+                continue;
+            }
+            if (ending) l->_claimed.erase(claim);
+            event.setCurrentTarget(l->_node);
+            if (code == EventTouch::Code::MOVED && l->onTouchMoved) l->onTouchMoved(touch, &event);
+            if (code == EventTouch::Code::ENDED && l->onTouchEnded) l->onTouchEnded(touch, &event);
+            if (code == EventTouch::Code::CANCELLED && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+        }
+    }
+    --_dispatching;
+    sweep();
+}
+
+void EventDispatcher::cancelTouch(Touch* touch, EventListener* keep) {
+    ++_dispatching;
+    EventTouch event(EventTouch::Code::CANCELLED);
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        EventListener* base = _listeners[i];
+        if (base == keep || base->_type != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        auto claim = std::find(l->_claimed.begin(), l->_claimed.end(), touch);
+        if (claim == l->_claimed.end()) continue;
+        l->_claimed.erase(claim);
+        if (!l->_removed && l->_enabled && l->onTouchCancelled) {
+            event.setCurrentTarget(l->_node);
+            l->onTouchCancelled(touch, &event);
+        }
+    }
+    --_dispatching;
+    sweep();
+}
+
+}  // namespace vela

@@ -1,0 +1,187 @@
+#include "vela/io/FileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "vela/base/Log.h"
+
+namespace vela {
+
+namespace {
+bool isAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+
+bool isRegularFile(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string withSeparator(std::string p) {
+    if (!p.empty() && p.back() != '/') p.push_back('/');
+    return p;
+}
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    uint8_t buffer[16384];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+bool FileUtils::normalise(const std::string& path, std::string& out) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        const std::string part = path.substr(i, j - i);
+        if (part == "..") {
+            if (parts.empty()) return false;
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    out = isAbsolute(path) ? "/" : "";
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k) out.push_back('/');
+        out += parts[k];
+    }
+    return true;
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) { _resourceRoot = path; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+void FileUtils::addSearchPath(const std::string& path) { _searchPaths.push_back(path); }
+void FileUtils::setWritablePath(const std::string& path) { _writablePath = path; }
+std::string FileUtils::getWritablePath() const { return withSeparator(_writablePath); }
+
+void FileUtils::reset() {
+    _resourceRoot.clear();
+    _searchPaths.clear();
+    _writablePath.clear();
+}
+
+std::vector<std::string> FileUtils::resolvedSearchPaths() const {
+    std::vector<std::string> out;
+    auto add = [&](const std::string& p) {
+        std::string n;
+        if (normalise(p, n)) out.push_back(withSeparator(n.empty() ? std::string(".") : n));
+    };
+    for (const std::string& sp : _searchPaths) {
+        if (isAbsolute(sp) || _resourceRoot.empty()) {
+            add(sp);
+        } else {
+            add(withSeparator(_resourceRoot) + sp);
+        }
+    }
+    if (!_resourceRoot.empty()) add(_resourceRoot);
+    return out;
+}
+
+bool FileUtils::isInsideAllowed(const std::string& candidate) const {
+    auto inside = [&](const std::string& base) {
+        return !base.empty() && candidate.size() > base.size() && candidate.compare(0, base.size(), base) == 0;
+    };
+    for (const std::string& base : resolvedSearchPaths())
+        if (inside(base)) return true;
+    std::string writable;
+    if (!_writablePath.empty() && normalise(_writablePath, writable)) return inside(withSeparator(writable));
+    return false;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return std::string();
+    std::string norm;
+    if (!normalise(name, norm) || norm.empty()) {
+        log("vela: refused path outside the search paths: %s", name.c_str());
+        return std::string();
+    }
+    if (isAbsolute(norm)) {
+        if (!isInsideAllowed(norm)) {
+            log("vela: refused path outside the search paths: %s", name.c_str());
+            return std::string();
+        }
+        return isRegularFile(norm) ? norm : std::string();
+    }
+    for (const std::string& base : resolvedSearchPaths()) {
+        std::string candidate = base == "./" ? norm : base + norm;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::vector<uint8_t> data;
+    const std::string path = fullPathForFilename(name);
+    if (path.empty() || !readWhole(path, data)) data.clear();
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    const std::vector<uint8_t> data = getDataFromFile(name);
+    return std::string(data.begin(), data.end());
+}
+
+std::string FileUtils::resolveWritable(const std::string& path) const {
+    std::string writable;
+    if (_writablePath.empty() || !normalise(_writablePath, writable)) return std::string();
+    writable = withSeparator(writable);
+    std::string norm;
+    if (!normalise(isAbsolute(path) ? path : writable + path, norm)) return std::string();
+    if (norm.size() <= writable.size() || norm.compare(0, writable.size(), writable) != 0) return std::string();
+    return norm;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+    const std::string target = resolveWritable(path);
+    if (target.empty()) {
+        log("vela: refused to write outside the writable path: %s", path.c_str());
+        return false;
+    }
+    return writeFileAtomically(target, data.data(), data.size());
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+    const std::string target = resolveWritable(path);
+    if (target.empty()) {
+        log("vela: refused to write outside the writable path: %s", path.c_str());
+        return false;
+    }
+    return writeFileAtomically(target, data.data(), data.size());
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    const std::string target = resolveWritable(path);
+    return !target.empty() && std::remove(target.c_str()) == 0;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    const std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+}  // namespace vela

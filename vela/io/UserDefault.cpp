@@ -1,0 +1,139 @@
+#include "vela/io/UserDefault.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "vela/base/Log.h"
+#include "vela/io/FileUtils.h"
+
+namespace vela {
+
+// File format: a first line "vela-settings 1", then one "key<TAB>b|i<TAB>value" line per key.
+// Tabs, newlines and backslashes in keys are written as \t, \n and \\.
+
+namespace {
+constexpr const char* kHeader = "vela-settings 1";
+
+std::string escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\n') out += "\\n";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+            const char n = s[++i];
+            out.push_back(n == 't' ? '\t' : (n == 'n' ? '\n' : n));
+        } else {
+            out.push_back(s[i]);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault instance;
+    return &instance;
+}
+
+void UserDefault::setFilePath(const std::string& path) {
+    _path = path;
+    _values.clear();
+    if (!_path.empty()) load();
+}
+
+void UserDefault::reset() {
+    _path.clear();
+    _values.clear();
+}
+
+bool UserDefault::load() {
+    FILE* f = std::fopen(_path.c_str(), "rb");
+    if (!f) return false;
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    size_t pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (first) {
+            first = false;
+            if (line != kHeader) {
+                log("vela: settings file %s is not ours; starting from defaults", _path.c_str());
+                _values.clear();
+                return false;
+            }
+            continue;
+        }
+        const size_t t1 = line.find('\t');
+        const size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);
+        if (t2 == std::string::npos) continue;
+        const std::string type = line.substr(t1 + 1, t2 - t1 - 1);
+        if (type != "b" && type != "i") continue;
+        _values[unescape(line.substr(0, t1))] = type + ":" + line.substr(t2 + 1);
+    }
+    return true;
+}
+
+bool UserDefault::flush() {
+    if (_path.empty()) return true;
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& [key, typed] : _values) {
+        text += escape(key);
+        text += '\t';
+        text += typed.substr(0, 1);
+        text += '\t';
+        text += typed.substr(2);
+        text += '\n';
+    }
+    if (!FileUtils::writeFileAtomically(_path, text.data(), text.size())) {
+        log("vela: could not write settings file %s", _path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end() || it->second.compare(0, 2, "b:") != 0) return defaultValue;
+    return it->second == "b:1";
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = _values.find(key);
+    if (it == _values.end() || it->second.compare(0, 2, "i:") != 0) return defaultValue;
+    char* end = nullptr;
+    const long v = std::strtol(it->second.c_str() + 2, &end, 10);
+    if (end == it->second.c_str() + 2 || *end != '\0') return defaultValue;
+    return static_cast<int>(v);
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    _values[key] = value ? "b:1" : "b:0";
+    flush();
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    _values[key] = "i:" + std::to_string(value);
+    flush();
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    if (_values.erase(key)) flush();
+}
+
+}  // namespace vela

@@ -1,0 +1,134 @@
+#include "vela/render/TextureCache.h"
+
+#include <cstdio>
+
+#include "vela/base/Log.h"
+#include "vela/image/AtlasCipher.h"
+#include "vela/io/FileUtils.h"
+#include "vela/render/Texture2D.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace vela {
+
+namespace {
+struct AtlasKeyState {
+    atlas::Key key{{0, 0, 0, 0}};
+    unsigned partsSet = 0;  // bit i: part i given
+};
+
+AtlasKeyState& atlasKey() {
+    static AtlasKeyState state;
+    return state;
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::string tail(suffix);
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+void TextureCache::setAtlasKeyPart(int index, uint32_t value) {
+    if (index < 0 || index > 3) {
+        log("vela: atlas key part index %d out of range 0..3", index);
+        return;
+    }
+    atlasKey().key.part[index] = value;
+    atlasKey().partsSet |= 1u << index;
+}
+
+bool TextureCache::isAtlasKeyComplete() { return atlasKey().partsSet == 0xF; }
+
+void TextureCache::clearAtlasKey() { atlasKey() = AtlasKeyState(); }
+
+Texture2D* TextureCache::addImage(const std::string& fileName) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (path.empty()) {
+        log("vela: texture file not found: %s", fileName.c_str());
+        return nullptr;
+    }
+    auto cached = _textures.find(path);
+    if (cached != _textures.end()) return cached->second;
+
+    const std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.empty()) {
+        log("vela: texture file empty or unreadable: %s", fileName.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = nullptr;
+    if (endsWith(fileName, ".pvr.ccz")) {
+        if (!isAtlasKeyComplete()) {
+            log("vela: atlas %s needs all four key parts before it loads", fileName.c_str());
+            return nullptr;
+        }
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        std::string error;
+        if (!atlas::decode(data, atlasKey().key, rgba, width, height, &error)) {
+            log("vela: cannot read atlas %s: %s", fileName.c_str(), error.c_str());
+            return nullptr;
+        }
+        texture = Texture2D::createWithRGBA(rgba.data(), width, height, fileName);
+    } else {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height,
+                                                &channels, 4);
+        if (!pixels) {
+            log("vela: cannot decode image %s: %s", fileName.c_str(), stbi_failure_reason());
+            return nullptr;
+        }
+        texture = Texture2D::createWithRGBA(pixels, width, height, fileName);
+        stbi_image_free(pixels);
+    }
+    texture->retain();
+    _textures[path] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {
+    auto it = _textures.find(FileUtils::getInstance()->fullPathForFilename(fileName));
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second == texture) {
+            it->second->release();
+            _textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [path, texture] : _textures) texture->release();
+    _textures.clear();
+}
+
+std::string TextureCache::getCachedTextureInfo() const {
+    std::string text;
+    size_t totalBytes = 0;
+    char line[512];
+    for (const auto& [path, texture] : _textures) {
+        const size_t bytes = texture->getData().size();
+        totalBytes += bytes;
+        std::snprintf(line, sizeof(line), "\"%s\" id=%u refs=%u %d x %d RGBA8 = %zu KB\n", texture->getName().c_str(),
+                      texture->getId(), texture->getReferenceCount(), texture->getPixelsWide(),
+                      texture->getPixelsHigh(), bytes / 1024);
+        text += line;
+    }
+    std::snprintf(line, sizeof(line), "TextureCache: %zu textures, %.2f MB\n", _textures.size(),
+                  static_cast<double>(totalBytes) / (1024.0 * 1024.0));
+    text += line;
+    return text;
+}
+
+}  // namespace vela
