@@ -1,0 +1,61 @@
+// The base of every pop-up: a full-screen layer that reports to its owner and does nothing else.
+// It never shows, hides or moves itself and never changes game state; the owner creates it once,
+// keeps it hidden, presents and dismisses it, and switches its own input off meanwhile.
+//
+// Owner side, as the play scene does it (W x H the visible size):
+//
+//     dimLayer  = black LayerColor, opacity 0, hidden, z 999999
+//     popUp     = SettingsLayer::create(this), at (0, -H), hidden, z 999999 (after dimLayer)
+//     show:  disable own input; dimLayer opacity 0 + visible; popUp visible + reload();
+//            together dimLayer FadeTo(0.3, 150) and popUp EaseSineOut(MoveTo(0.4, (0, 0)));
+//            then popUp->enableMenu()
+//     onPopUpClosed: together dimLayer FadeTo(0.3, 0) and popUp EaseSineOut(MoveTo(0.4, (0, -H)));
+//            then hide both and enable own input
+//
+// A pop-up does not take touches itself: outside its buttons a touch reaches what lies below.
+#pragma once
+
+#include "vela/2d/Layer.h"
+
+class PopUpDelegate;
+
+class PopUpLayer : public vela::Layer {
+  public:
+    // Allocates a zero-filled pop-up, runs initWithDelegate and autoreleases it; null on failure.
+    static PopUpLayer* create(PopUpDelegate* delegate);
+
+    const char* getKind() const override { return "PopUpLayer"; }
+    using vela::Layer::init;
+
+    // Stores the delegate; true.
+    virtual bool initWithDelegate(PopUpDelegate* delegate);
+    virtual void setDelegate(PopUpDelegate* delegate) { this->delegate = delegate; }
+    // Switch the pop-up's own menu on or off; the base has none.
+    virtual void enableMenu() {}
+    virtual void disableMenu() {}
+    // Kept for pop-ups that take part in the tutorial; none does yet.
+    virtual void checkTutorial() {}
+
+    PopUpDelegate* getDelegate() const { return delegate; }
+
+  protected:
+    // Not user-provided, so `new T()` zero-fills the object before the constructors run.
+    PopUpLayer() = default;
+
+    // Shared by the concrete pop-ups' create(): allocate zero-filled, run the layer's own set-up
+    // (full-screen size) and then T::init(delegate); autoreleased, or null when either fails.
+    // T declares `friend class PopUpLayer;` so that its constructor can stay protected.
+    template <typename T>
+    static T* createWithDelegate(PopUpDelegate* delegate) {
+        T* popUp = new T();
+        if (!popUp->vela::Layer::init() || !popUp->init(delegate)) {
+            delete popUp;
+            return nullptr;
+        }
+        popUp->autorelease();
+        return popUp;
+    }
+
+    // Not owned: the owner outlives its pop-ups, which are its children.
+    PopUpDelegate* delegate = nullptr;
+};
