@@ -1,0 +1,138 @@
+// The level selection scene: one set of ten levels at a time, as ten tiles of the play scene's
+// diamond board in a zig-zag column, each showing its number in the set or a lock. PREV and NEXT
+// page between the six sets behind an opaque overlay; tapping a tile that is not locked makes its
+// level current, saves, and fades into the play scene.
+//
+// Built with input off and the page controls off-screen; the entrance slides them in (0.3 s)
+// and switches input on. Nodes carry their field names ("backgroundLayer", "boardLayer",
+// "topGroup", "bottomGroup", "pageOverlay", "setLabel", "progressLabel", "prevItem", "nextItem",
+// "topMenu", "bottomMenu", the plates "upperTopPlate", "lowerTopPlate", "lowerBottomPlate",
+// "upperBottomPlate", and the list entries "tileSprites[i]", "numberSprites[i]").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/board/Board.h"
+#include "game/board/Layout.h"
+#include "game/state/Level.h"
+#include "vela/2d/Scene.h"
+#include "vela/math/Types.h"
+
+namespace vela {
+class Event;
+class EventListenerTouchOneByOne;
+class Label;
+class Layer;
+class LayerColor;
+class Menu;
+class MenuItemLabel;
+class Node;
+class Ref;
+class Sprite;
+class Touch;
+}  // namespace vela
+
+class LevelSelectionScene : public vela::Scene {
+  public:
+    // Opens on the set of GameManager's current level. Null when the scene cannot be built.
+    static LevelSelectionScene* createScene();
+    static LevelSelectionScene* create() { return createScene(); }
+
+    ~LevelSelectionScene() override;
+    const char* getKind() const override { return "LevelSelectionScene"; }
+    bool init() override;
+    // Music, the controls slide in, then input on.
+    void onEnterTransitionDidFinish() override;
+
+    void setupUI();
+    // Colours, texts, marks and page controls for setIndex.
+    void reloadUI();
+
+    void selectPrev(vela::Ref* sender);
+    void selectNext(vela::Ref* sender);
+
+    bool onTouchBegan(vela::Touch* touch, vela::Event* event);
+    void onTouchMoved(vela::Touch* touch, vela::Event* event);
+    void onTouchEnded(vela::Touch* touch, vela::Event* event);
+
+    // Board geometry on this scene's grid (the shared board rules).
+    int getTileIndexForCoord(int x, int y) const;
+    TileCoord getTileCoordForIndex(int index) const;
+    vela::Vec2 getTilePositionForIndex(int index) const;  // (0, 0) for index < 0
+    int getSelectedTileIndexForCoord(const vela::Vec2& point) const;
+    static int getTileZOrder(int x, int y) { return 2020 - 100 * y - x; }
+    vela::Color3B getTileColor(int c) const { return themeColors[3 + c]; }
+    vela::Color3B getInverseTileColor(int c) const { return themeColors[6 + c]; }
+    // "Num%d.png" for 1..10, otherwise "Lock.png".
+    static std::string getTileFrameName(int n);
+
+    // The touch listener and both menus together.
+    void enableTouch();
+    void disableTouch();
+
+    // 0.75, 0.85 or 1.0 by the visible height-to-width ratio (single precision against 1.4, 1.6).
+    static float getUiFactor(vela::Size visibleSize);
+    // 20 on screens at least 1.95 times as tall as wide, else 0.
+    static float getNotchOffset(vela::Size visibleSize);
+
+    // Read access for tests and tools.
+    int getSetIndex() const { return setIndex; }
+    int getSelectedTileIndex() const { return selectedTileIndex; }
+    int getTileLevelOffset(int index) const { return tileLevelOffsets[index]; }
+    const BoardLayout& getLayout() const { return layout; }
+    float getScale() const { return layout.scale; }
+    float getTileWidth() const { return layout.tileWidth; }
+    float getTileHeight() const { return layout.tileHeight; }
+    int getDotLift() const { return layout.dotLift; }
+    int getWidth() const { return board.width; }
+    int getHeight() const { return board.height; }
+    const vela::Color3B& getThemeColor(int k) const { return themeColors[k]; }
+    const std::vector<vela::Sprite*>& getTileSprites() const { return tileSprites; }
+    const std::vector<vela::Sprite*>& getNumberSprites() const { return numberSprites; }
+    vela::LayerColor* getPageOverlay() const { return pageOverlay; }
+    vela::Layer* getTopGroup() const { return topGroup; }
+    vela::Layer* getBottomGroup() const { return bottomGroup; }
+    vela::MenuItemLabel* getPrevItem() const { return prevItem; }
+    vela::MenuItemLabel* getNextItem() const { return nextItem; }
+    bool isTouchEnabled() const;
+
+  protected:
+    LevelSelectionScene() = default;
+    friend LevelSelectionScene* vela::createNode<LevelSelectionScene>();
+
+  private:
+    void loadThemeColors();
+    void resetMarkScales();
+    void startLevel(int level);
+    void page(int step);
+    vela::Sprite* addPlate(vela::Node* group, bool left, const vela::Color3B& color, float y,
+                           const char* name);
+
+    Level levelData = {};
+    Board board;         // width, height and boardStates of the 2 x 10 grid
+    BoardLayout layout;  // scale, tile sizes, dotLift, tilePositions
+    vela::Color3B themeColors[kThemeColorCount];
+    int setIndex = 0;
+    int tileLevelOffsets[kMaxCells] = {};
+    std::vector<vela::Sprite*> tileSprites;    // retained
+    std::vector<vela::Sprite*> numberSprites;  // retained, same index as tileSprites
+    int selectedTileIndex = -1;
+
+    vela::LayerColor* backgroundLayer = nullptr;
+    vela::Layer* boardLayer = nullptr;
+    vela::Layer* topGroup = nullptr;
+    vela::Layer* bottomGroup = nullptr;
+    vela::LayerColor* pageOverlay = nullptr;
+    vela::Sprite* upperTopPlate = nullptr;
+    vela::Sprite* lowerTopPlate = nullptr;
+    vela::Sprite* lowerBottomPlate = nullptr;
+    vela::Sprite* upperBottomPlate = nullptr;
+    vela::Label* setLabel = nullptr;
+    vela::Label* progressLabel = nullptr;
+    vela::Menu* topMenu = nullptr;
+    vela::Menu* bottomMenu = nullptr;
+    vela::MenuItemLabel* prevItem = nullptr;
+    vela::MenuItemLabel* nextItem = nullptr;
+    vela::EventListenerTouchOneByOne* touchListener = nullptr;
+};
