@@ -1,0 +1,514 @@
+#include "game/scenes/GameScene.h"
+
+#include <cstdio>
+
+#if __has_include("game/scenes/LevelSelectionScene.h")
+#include "game/scenes/LevelSelectionScene.h"
+#define LANES_HAVE_LEVEL_SELECTION 1
+#endif
+#include "game/state/GameManager.h"
+#include "game/state/Tables.h"
+#include "vela/2d/Label.h"
+#include "vela/2d/Layer.h"
+#include "vela/2d/Menu.h"
+#include "vela/2d/Sprite.h"
+#include "vela/2d/Transition.h"
+#include "vela/action/Actions.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+#include "vela/event/EventListener.h"
+
+using namespace vela;
+
+namespace {
+
+constexpr int kLastLevelIdx = kLevelCount - 1;
+constexpr int kDotsZOrder = 9999;
+constexpr int kPointerZOrder = 999999;
+
+std::string indexedName(const char* list, int index) {
+    char name[48];
+    std::snprintf(name, sizeof name, "%s[%d]", list, index);
+    return name;
+}
+
+Scene* levelSelection() {
+#ifdef LANES_HAVE_LEVEL_SELECTION
+    return LevelSelectionScene::createScene();
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+GameScene* GameScene::create() {
+    return createNode<GameScene>();
+}
+
+Scene* GameScene::createScene() {
+    return create();
+}
+
+GameScene::GameScene() = default;
+
+GameScene::~GameScene() {
+    for (Sprite* s : tileSprites) s->release();
+    for (Sprite* s : dotSprites) s->release();
+    for (Sprite* s : flatSprites) s->release();
+    for (LayerColor* l : laneStripsLow) l->release();
+    for (LayerColor* l : laneStripsHigh) l->release();
+}
+
+bool GameScene::init() {
+    if (!Scene::init()) return false;
+
+    board.finished = false;
+    hintPlaying = false;
+    hintStep = 0;
+
+    GameManager* gm = GameManager::getInstance();
+    levelData = gm->getCurLevelData();
+
+    const int levelIdx = gm->getCurLvlIdx();
+    if (levelIdx >= 0 && levelIdx < 4) {
+        gm->setIsTutorialMode(true);
+        gm->setCurTutorialStep(tutorialStartSteps[levelIdx]);
+    } else {
+        gm->setIsTutorialMode(false);
+        gm->setCurTutorialStep(0);
+    }
+
+    const int theme =
+        levelData.themeIndex >= 0 && levelData.themeIndex < kThemeCount ? levelData.themeIndex : 0;
+    for (int k = 0; k < kThemeColorCount; ++k) themeColors[k] = themeTable[theme][k];
+
+    // States, colours, the empty tile and the lane walk, all from the board rules.
+    const LoadResult loaded = board.load(levelData);
+    if (loaded != LoadResult::Ok) {
+        vela::log("GameScene: level %d cannot be played (%s)\n", levelIdx, loadResultName(loaded));
+        return false;
+    }
+    width = board.width;
+    height = board.height;
+
+    const Size visible = Director::getInstance()->getVisibleSize();
+    layout = layoutBoard(board, visible);
+    for (const std::string& line : layout.logLines) vela::log("%s", line.c_str());
+    scale = layout.scale;
+    tileWidth = layout.tileWidth;
+    tileHeight = layout.tileHeight;
+    dotLift = layout.dotLift;
+    neighbourDistance = layout.neighbourDistance;
+
+    LayerColor* background = LayerColor::create(Color4B(themeColors[0], 255), visible.width, visible.height);
+    background->setName("backgroundLayer");
+    addChild(background);
+    linesLayer = Layer::create();
+    linesLayer->setName("linesLayer");
+    addChild(linesLayer);
+    boardLayer = Layer::create();
+    boardLayer->setName("boardLayer");
+    addChild(boardLayer);
+
+    const int cells = width * height;
+    tileSprites.reserve(cells);
+    dotSprites.reserve(cells);
+    flatSprites.reserve(cells);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) createTileSprites(x, y);
+    }
+
+    tutorialPointer = Sprite::createWithSpriteFrameName("Border.png");
+    tutorialPointer->setName("tutorialPointer");
+    tutorialPointer->setVisible(false);
+    boardLayer->addChild(tutorialPointer, kPointerZOrder);
+
+    setupUI();
+
+    linesLayer->setVisible(false);
+    boardLayer->setPositionX(boardLayer->getPositionX() + visible.width);
+
+    setupLines();
+
+    disableTouch();
+    return true;
+}
+
+void GameScene::createTileSprites(int x, int y) {
+    const int i = board.getTileIndexForCoord(x, y);
+    const int c = board.boardColors[x][y];
+    const int s = board.boardStates[x][y];
+    const Vec2 centre = layout.tilePositions[x][y];
+
+    Sprite* tile = Sprite::createWithSpriteFrameName("Tile.png");
+    tile->setName(indexedName("tileSprites", i));
+    tile->setColor(getTileColor(c));
+    tile->setPosition(centre);
+    tile->setScale(scale);
+    boardLayer->addChild(tile, getTileZOrder(x, y));
+    tile->retain();
+    tileSprites.push_back(tile);
+
+    Sprite* dots = Sprite::createWithSpriteFrameName(getTileFrameName(s));
+    dots->setName(indexedName("dotSprites", i));
+    dots->setColor(getInverseTileColor(c));
+    dots->setPosition(centre + Vec2(0, static_cast<float>(dotLift)));
+    dots->setScale(scale);
+    boardLayer->addChild(dots, kDotsZOrder);
+    dots->retain();
+    dotSprites.push_back(dots);
+
+    Sprite* flat = Sprite::createWithSpriteFrameName("TileFlat.png");
+    flat->setName(indexedName("flatSprites", i));
+    flat->setColor(themeColors[9]);
+    flat->setPosition(centre);
+    flat->setScale(scale);
+    flat->setVisible(false);
+    boardLayer->addChild(flat, 0);
+    flat->retain();
+    flatSprites.push_back(flat);
+
+    if (s <= 0) {
+        tile->setVisible(false);
+        dots->setVisible(false);
+    }
+    if (s == 0) {
+        tile->setOpacity(255);
+        dots->setOpacity(255);
+        flat->setVisible(true);
+    }
+}
+
+void GameScene::setupLines() {
+    const float strip = tileWidth / 6.0f;
+    const float d = neighbourDistance;
+    const float length = nearestWhole((7.0f * d + d / 6.0f) * 0.449319f);
+    const Vec2 nudge(-9.0f * scale, 5.0f * scale);
+    for (int k = 0; k < board.laneCount; ++k) {
+        const Color4B colour(getTileColor(board.laneColors[k]), 255);
+
+        LayerColor* low = LayerColor::create(colour, strip, length);
+        low->setName(indexedName("laneStripsLow", k));
+        low->setSkewX(63.3f);
+        low->setSkewY(-27.0f);
+        low->setIgnoreAnchorPointForPosition(false);
+        low->setAnchorPoint(Vec2(0, 0));
+        low->setPosition(getTilePositionForIndex(board.laneFirstTile[k]) -
+                         Vec2(4 * tileWidth, 4 * tileHeight) + nudge);
+
+        LayerColor* high = LayerColor::create(colour, strip, length);
+        high->setName(indexedName("laneStripsHigh", k));
+        high->setSkewX(63.3f);
+        high->setSkewY(-27.0f);
+        high->setIgnoreAnchorPointForPosition(false);
+        high->setAnchorPoint(Vec2(0, 0));
+        high->setPosition(getTilePositionForIndex(board.laneLastTile[k]) +
+                          Vec2(tileWidth / 2, tileHeight / 2) + nudge);
+
+        linesLayer->addChild(low);
+        linesLayer->addChild(high);
+        low->retain();
+        high->retain();
+        laneStripsLow.push_back(low);
+        laneStripsHigh.push_back(high);
+    }
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    Scene::onEnterTransitionDidFinish();
+    GameManager* gm = GameManager::getInstance();
+    if (gm->getIsTutorialMode()) hideTutorialHud();
+    gm->playMusic("bgm/bgm-main.ogg", true);
+
+    const float w = Director::getInstance()->getVisibleSize().width;
+    auto revealLanes = [this] {
+        linesLayer->setVisible(true);
+        const Vec2 lowOut(-4 * tileWidth, -4 * tileHeight);
+        const Vec2 highOut(5 * tileWidth, 5 * tileHeight);
+        for (LayerColor* low : laneStripsLow) {
+            const Vec2 home = low->getPosition();
+            low->setPosition(home + lowOut);
+            low->runAction(EaseSineOut::create(MoveTo::create(0.6f, home)));
+        }
+        for (LayerColor* high : laneStripsHigh) {
+            const Vec2 home = high->getPosition();
+            high->setPosition(home + highOut);
+            high->runAction(EaseSineOut::create(MoveTo::create(0.6f, home)));
+        }
+    };
+    runAction(Sequence::create(
+        DelayTime::create(0.3f),
+        TargetedAction::create(boardLayer, EaseSineOut::create(MoveBy::create(0.6f, Vec2(-w, 0)))),
+        CallFunc::create(revealLanes), DelayTime::create(0.5f),
+        Spawn::create(
+            TargetedAction::create(leftHudLayer, EaseSineOut::create(MoveBy::create(0.4f, Vec2(w / 2, 0)))),
+            TargetedAction::create(rightHudLayer,
+                                   EaseSineOut::create(MoveBy::create(0.4f, Vec2(-w / 2, 0))))),
+        CallFunc::create([this] { checkTutorial(); })));
+}
+
+// --- geometry
+
+Vec2 GameScene::getTilePositionForIndex(int index) const {
+    if (index < 0) return Vec2(0, 0);
+    const TileCoord c = board.getTileCoordForIndex(index);
+    return layout.tilePositions[c.x][c.y];
+}
+
+int GameScene::getTileZOrderForIndex(int index) const {
+    const TileCoord c = board.getTileCoordForIndex(index);
+    return getTileZOrder(c.x, c.y);
+}
+
+std::string GameScene::getTileFrameName(int n) {
+    if (n < 1) return "Dot0.png";
+    char name[24];
+    std::snprintf(name, sizeof name, "Dot%d.png", n);
+    return name;
+}
+
+int GameScene::getSelectedTileIndexForCoord(const Vec2& point) const {
+    return ::getSelectedTileIndexForCoord(board, layout, point);
+}
+
+// --- touches
+
+bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
+    if (hintPlaying) return false;
+    if (!GameManager::getInstance()->getIsTutorialMode() && tutorialLabel->isVisible()) {
+        tutorialLabel->runAction(Sequence::create(FadeTo::create(0.12f, 0), Hide::create()));
+    }
+    selectedTileIndex = getSelectedTileIndexForCoord(touch->getLocation());
+    if (selectedTileIndex >= 0 && board.stateAt(selectedTileIndex) < 1) selectedTileIndex = -1;
+    return true;
+}
+
+void GameScene::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
+
+void GameScene::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {
+    if (hintPlaying) return;
+    GameManager* gm = GameManager::getInstance();
+    const int from = selectedTileIndex;
+    selectedTileIndex = -1;
+    if (from < 0 || !board.isTileActive(from)) return;
+    if (gm->getIsTutorialMode()) {
+        // The marked block is always the solution's next move; a record that says otherwise
+        // (a level from the editor) must not teleport a block across the board.
+        if (from != tutorialTargetTile || !board.isAdjacentTile(board.emptyTileIndex, from)) return;
+        gm->playEffect("sfx/sfx-move.ogg");
+        hidePointer();
+    } else {
+        if (!board.isAdjacentTile(board.emptyTileIndex, from)) return;
+        gm->playEffect("sfx/sfx-move.ogg");
+    }
+    disableTouch();
+    const int empty = board.emptyTileIndex;
+    swapTiles(from, empty, false, true);
+    board.moveHistory.push_back(empty);
+    board.emptyTileIndex = from;
+}
+
+// --- moves
+
+void GameScene::swapTiles(int from, int to, bool isUndo, bool animated) {
+    if (isUndo) {
+        board.applyUndo(from, to);
+    } else {
+        board.applyMove(from, to);
+    }
+    const std::string frame = getTileFrameName(board.stateAt(to));
+
+    Sprite* tile = tileSprites[from];
+    Sprite* dots = dotSprites[from];
+    Sprite* flat = flatSprites[from];
+    const Vec2 start = tile->getPosition();
+    const Vec2 target = getTilePositionForIndex(to);
+    const Vec2 raised = target + Vec2(0, static_cast<float>(dotLift));
+
+    flat->setVisible(true);
+    dots->setVisible(true);
+    dots->setOpacity(255);
+    dots->setScale(scale);
+
+    const bool quick = isUndo || hintPlaying;
+    const float slide = quick ? 0.16f : 0.22f;
+    const float dotTime = quick ? 0.06f : 0.1f;
+
+    if (!animated || hintSkip) {
+        tile->setPosition(target);
+        dots->setPosition(raised);
+        dots->setSpriteFrame(frame);
+        afterSwap(from, to, isUndo, animated);
+    } else {
+        const float fullScale = scale;
+        tile->runAction(Sequence::create(
+            Spawn::create(
+                EaseSineOut::create(MoveTo::create(slide, target)),
+                TargetedAction::create(dots, EaseSineOut::create(MoveTo::create(slide, raised))),
+                TargetedAction::create(
+                    dots, Sequence::create(ScaleTo::create(dotTime, 0.0f),
+                                           CallFunc::create([dots, frame] { dots->setSpriteFrame(frame); }),
+                                           ScaleTo::create(dotTime, fullScale)))),
+            CallFunc::create([this, from, to, isUndo] { afterSwap(from, to, isUndo, true); })));
+    }
+
+    // While it slides, the block is drawn by the destination's order, so that it passes behind
+    // the row it enters from below and in front of the one it leaves downward.
+    int z = getTileZOrderForIndex(to);
+    const TileCoord a = board.getTileCoordForIndex(from);
+    const TileCoord b = board.getTileCoordForIndex(to);
+    if (b.y < a.y && target.x < start.x) z -= 2;
+    if (b.y > a.y && target.x > start.x) z += 2;
+    tile->setLocalZOrder(z);
+}
+
+void GameScene::afterSwap(int from, int to, bool /*isUndo*/, bool checkAfter) {
+    Sprite* fromTile = tileSprites[from];
+    Sprite* fromDots = dotSprites[from];
+    Sprite* toTile = tileSprites[to];
+    Sprite* toDots = dotSprites[to];
+
+    fromTile->setVisible(false);
+    fromDots->setVisible(false);
+    flatSprites[from]->setVisible(true);
+    toTile->setVisible(true);
+    toDots->setVisible(true);
+    flatSprites[to]->setVisible(false);
+
+    toDots->setSpriteFrame(getTileFrameName(board.stateAt(to)));
+    toTile->setColor(fromTile->getColor());
+    toDots->setColor(fromDots->getColor());
+
+    const Vec2 home = getTilePositionForIndex(from);
+    fromTile->setPosition(home);
+    fromDots->setPosition(home + Vec2(0, static_cast<float>(dotLift)));
+
+    toTile->setLocalZOrder(getTileZOrderForIndex(to));
+    fromTile->setLocalZOrder(getTileZOrderForIndex(from));
+
+    if (hintPlaying) {
+        ++hintStep;
+        runAction(Sequence::create(CallFunc::create([this] { playHint(); })));
+        return;
+    }
+    if (checkAfter) checkFinish();
+}
+
+void GameScene::enableTouch() {
+    // The solved state, a scene change and the Hint Mode transition keep input off until they end.
+    if (board.finished || leaving || hintTransition) return;
+    touchListener->setEnabled(true);
+    leftMenu->setEnabled(true);
+    rightMenu->setEnabled(true);
+}
+
+void GameScene::disableTouch() {
+    touchListener->setEnabled(false);
+    leftMenu->setEnabled(false);
+    rightMenu->setEnabled(false);
+}
+
+bool GameScene::isTouchEnabled() const {
+    return touchListener->isEnabled() && leftMenu->isEnabled() && rightMenu->isEnabled();
+}
+
+// --- finish, undo, restart, quit
+
+void GameScene::checkFinish() {
+    GameManager* gm = GameManager::getInstance();
+    if (gm->getIsTutorialMode()) {
+        const int step = gm->getCurTutorialStep();
+        if (step == kLastTutorialStep) {
+            gm->setIsTutorialMode(false);
+        } else {
+            gm->setCurTutorialStep(step + 1);
+        }
+    }
+    if (!board.checkFinish()) {
+        checkTutorial();
+        return;
+    }
+    startFinishSequence();
+}
+
+void GameScene::startFinishSequence() {
+    GameManager* gm = GameManager::getInstance();
+    disableTouch();
+
+    const Vec2 lowOut(-4 * tileWidth, -4 * tileHeight);
+    const Vec2 highOut(5 * tileWidth, 5 * tileHeight);
+    for (LayerColor* low : laneStripsLow) low->runAction(EaseSineIn::create(MoveBy::create(0.6f, lowOut)));
+    for (LayerColor* high : laneStripsHigh)
+        high->runAction(EaseSineIn::create(MoveBy::create(0.6f, highOut)));
+    tutorialLabel->runAction(EaseSineIn::create(ScaleTo::create(0.15f, 1.0f, 0.0f)));
+
+    // The progress is safe before anything moves.
+    const int finishedIdx = gm->getCurLvlIdx();
+    const bool lastLevel = finishedIdx == kLastLevelIdx;
+    gm->setLevelStatus(finishedIdx, 2);
+    if (!lastLevel) gm->setCurLvlIdx(finishedIdx + 1);
+    gm->updateLastLevelIdx();
+    gm->saveData();
+
+    const float w = Director::getInstance()->getVisibleSize().width;
+    const float leftTime = leftHudLayer->isVisible() ? 0.4f : 0.0f;
+    const float rightTime = rightHudLayer->isVisible() ? 0.4f : 0.0f;
+    runAction(Sequence::create(
+        DelayTime::create(0.5f),
+        CallFunc::create([] { GameManager::getInstance()->playEffect("sfx/sfx-finish.ogg"); }),
+        Spawn::create(TargetedAction::create(leftHudLayer,
+                                             EaseSineOut::create(MoveBy::create(leftTime, Vec2(-w / 2, 0)))),
+                      TargetedAction::create(rightHudLayer,
+                                             EaseSineOut::create(MoveBy::create(rightTime, Vec2(w / 2, 0))))),
+        DelayTime::create(0.4f), TargetedAction::create(linesLayer, Hide::create()),
+        TargetedAction::create(boardLayer, EaseSineIn::create(MoveBy::create(0.5f, Vec2(-w, 0)))),
+        CallFunc::create([this, lastLevel] {
+            Scene* next = lastLevel ? levelSelection() : GameScene::createScene();
+            changeScene(next, Color3B::WHITE);
+        })));
+}
+
+void GameScene::changeScene(Scene* next, const Color3B& color) {
+    if (!next) {
+        // The level could not be built (the reason is in the log): the level selection always can.
+        next = levelSelection();
+    }
+    if (!next) return;
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next, color));
+}
+
+void GameScene::selectUndo(Ref* /*sender*/) {
+    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    if (board.finished || board.moveHistory.empty()) return;
+    disableTouch();
+    const int last = board.moveHistory.back();
+    swapTiles(last, board.emptyTileIndex, true, true);
+    board.emptyTileIndex = last;
+    board.moveHistory.pop_back();
+}
+
+void GameScene::resetMoves() {
+    while (!board.moveHistory.empty()) {
+        const int last = board.moveHistory.back();
+        swapTiles(last, board.emptyTileIndex, true, true);
+        board.emptyTileIndex = last;
+        board.moveHistory.pop_back();
+    }
+}
+
+void GameScene::selectRestart(Ref* /*sender*/) {
+    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    if (leaving) return;
+    disableTouch();
+    leaving = true;
+    changeScene(GameScene::createScene(), themeColors[0]);
+}
+
+void GameScene::selectQuit(Ref* /*sender*/) {
+    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    if (leaving) return;
+    disableTouch();
+    leaving = true;
+    changeScene(levelSelection(), themeColors[0]);
+}

@@ -1,0 +1,185 @@
+// The play scene: one level's board with its blocks, dots and lane strips, the moves of the
+// player, undo, Hint Mode, the tutorial of the first four levels, the HUD and the settings
+// pop-up, and the completion sequence that saves the progress and moves on.
+//
+// The rules and the layout arithmetic are the board's (game/board); this class only puts them
+// on the screen. Input is off for the length of every animation and on again at its end, so at
+// most one move is in flight.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/board/Board.h"
+#include "game/board/Layout.h"
+#include "game/popups/PopUpDelegate.h"
+#include "game/state/Level.h"
+#include "vela/2d/Scene.h"
+#include "vela/math/Types.h"
+
+namespace vela {
+class Event;
+class EventListenerTouchOneByOne;
+class Label;
+class Layer;
+class LayerColor;
+class Menu;
+class MenuItemLabel;
+class Node;
+class Sprite;
+class Touch;
+}  // namespace vela
+
+class SettingsLayer;
+
+class GameScene : public vela::Scene, public PopUpDelegate {
+  public:
+    // A new play scene on GameManager's current level, autoreleased; null when the level
+    // record cannot be played (the reason goes to the log).
+    static vela::Scene* createScene();
+    static GameScene* create();
+
+    GameScene();
+    ~GameScene() override;
+
+    const char* getKind() const override { return "GameScene"; }
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    virtual bool onTouchBegan(vela::Touch* touch, vela::Event* event);
+    virtual void onTouchMoved(vela::Touch* touch, vela::Event* event);
+    virtual void onTouchEnded(vela::Touch* touch, vela::Event* event);
+
+    void onPopUpUpdated(vela::Ref* sender, int value) override;
+    void onPopUpClosed(vela::Ref* sender) override;
+    void onPopUpClicked(vela::Ref* sender, int index) override;
+    void onEvent(vela::Ref* sender, int value) override;
+
+    // Button actions; the sender is ignored.
+    void selectUndo(vela::Ref* sender);
+    void selectRestart(vela::Ref* sender);
+    void selectQuit(vela::Ref* sender);
+    void selectSetting(vela::Ref* sender);
+    void selectHint(vela::Ref* sender);
+    void selectReturn(vela::Ref* sender);
+    // Back into the level editor (its test mode); defined with the editor, bound to no control.
+    void selectFinish(vela::Ref* sender);
+
+    // Moves.
+    void swapTiles(int from, int to, bool isUndo, bool animated);
+    void afterSwap(int from, int to, bool isUndo, bool checkAfter);
+    void checkFinish();
+    void resetMoves();
+    void enableTouch();
+    void disableTouch();
+
+    // Hint Mode.
+    void showHint();
+    void playHint();
+    int getHintReplayCount() const { return (levelData.moveCount * 2) / 3; }
+
+    // Tutorial.
+    void checkTutorial();
+    void showPointer(int tile);
+    void hidePointer();
+
+    // Geometry and looks.
+    vela::Vec2 getTilePositionForIndex(int index) const;
+    int getTileZOrder(int x, int y) const { return 2020 - 100 * y - x; }
+    int getTileZOrderForIndex(int index) const;
+    vela::Color3B getTileColor(int c) const { return themeColors[3 + c]; }
+    vela::Color3B getInverseTileColor(int c) const { return themeColors[6 + c]; }
+    static std::string getTileFrameName(int n);
+    int getSelectedTileIndexForCoord(const vela::Vec2& point) const;
+
+    // Read access for the HUD, the tests and tools.
+    const Board& getBoard() const { return board; }
+    const BoardLayout& getLayout() const { return layout; }
+    const Level& getLevelData() const { return levelData; }
+    bool isFinished() const { return board.finished; }
+    bool isHintPlaying() const { return hintPlaying; }
+    bool isHintTransition() const { return hintTransition; }
+    bool isTouchEnabled() const;
+    int getSelectedTileIndex() const { return selectedTileIndex; }
+    int getTutorialTargetTile() const { return tutorialTargetTile; }
+    int getHintStep() const { return hintStep; }
+    // Screen scale of the HUD (0.75, 0.85 or 1.0) and the tall-screen inset (0 or 20).
+    float getScreenScale() const { return screenScale; }
+    float getTallInset() const { return tallInset; }
+
+    // Tutorial tables, by step 1..15 (entry 0 unused).
+    static constexpr int kLastTutorialStep = 15;
+    static const int tutorialStepMoves[kLastTutorialStep + 1];
+    static const char* const tutorialStepTexts[kLastTutorialStep + 1];
+    static const int tutorialStartSteps[4];
+    static bool isPopInStep(int step);
+
+  protected:
+    void setupUI();
+    void setupLines();
+    void createTileSprites(int x, int y);
+    void startFinishSequence();
+    void changeScene(vela::Scene* next, const vela::Color3B& color);
+    void hideTutorialHud();
+    void endHint();
+
+    // The level as loaded; never changed.
+    Level levelData = {};
+    vela::Color3B themeColors[kThemeColorCount];
+
+    // Board state and layout.
+    Board board;
+    BoardLayout layout;
+    int width = 0;
+    int height = 0;
+    float scale = 0.0f;
+    float tileWidth = 0.0f;
+    float tileHeight = 0.0f;
+    int dotLift = 0;
+    float neighbourDistance = 0.0f;
+
+    // Nodes (children of the scene graph; the lists are retained by the scene).
+    vela::Node* boardLayer = nullptr;
+    vela::Node* linesLayer = nullptr;
+    std::vector<vela::Sprite*> tileSprites;
+    std::vector<vela::Sprite*> dotSprites;
+    std::vector<vela::Sprite*> flatSprites;
+    std::vector<vela::LayerColor*> laneStripsLow;
+    std::vector<vela::LayerColor*> laneStripsHigh;
+    vela::Sprite* tutorialPointer = nullptr;
+
+    // HUD.
+    vela::EventListenerTouchOneByOne* touchListener = nullptr;
+    vela::Layer* leftHudLayer = nullptr;
+    vela::Layer* rightHudLayer = nullptr;
+    vela::Menu* leftMenu = nullptr;
+    vela::Menu* rightMenu = nullptr;
+    vela::MenuItemLabel* menuItem = nullptr;
+    vela::MenuItemLabel* hintsItem = nullptr;
+    vela::MenuItemLabel* undoItem = nullptr;
+    vela::MenuItemLabel* skipItem = nullptr;
+    vela::Sprite* menuBase = nullptr;
+    vela::Sprite* hintsBase = nullptr;
+    vela::Sprite* undoBase = nullptr;
+    vela::Sprite* skipBase = nullptr;
+    vela::Sprite* hintTitleBase = nullptr;
+    vela::Label* hintTitleLabel = nullptr;
+    vela::Label* tutorialLabel = nullptr;
+    vela::LayerColor* dimLayer = nullptr;
+    vela::LayerColor* coverLayer = nullptr;
+    SettingsLayer* settingsLayer = nullptr;
+    float screenScale = 1.0f;
+    float tallInset = 0.0f;
+
+    // Moves, Hint Mode and tutorial.
+    int selectedTileIndex = -1;
+    bool hintPlaying = false;
+    bool hintSkip = false;
+    int hintStep = 0;
+    // From the HINTS press until the replay starts: the reset's end-of-move handling must not
+    // give input back while the cover is up.
+    bool hintTransition = false;
+    // Restart or quit has started a scene change; nothing may give input back after it.
+    bool leaving = false;
+    int tutorialTargetTile = -1;
+};
