@@ -1,0 +1,176 @@
+#include "game/popups/LaneSettingLayer.h"
+
+#include "game/popups/PopUpDelegate.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "game/board/Layout.h"
+#include "game/state/GameManager.h"
+#include "game/state/Tables.h"
+#include "vela/2d/Label.h"
+#include "vela/2d/Layer.h"
+#include "vela/2d/Menu.h"
+#include "vela/base/Director.h"
+
+namespace {
+
+const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
+constexpr float kFontSize = 16;
+constexpr int kMaxColor = 2;
+
+std::string indexedName(const char* list, int index) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "%s[%d]", list, index);
+    return name;
+}
+
+}  // namespace
+
+LaneSettingLayer* LaneSettingLayer::create(PopUpDelegate* delegate) {
+    return createWithDelegate<LaneSettingLayer>(delegate);
+}
+
+LaneSettingLayer::~LaneSettingLayer() {
+    for (vela::Label* label : laneTitleLabels) label->release();
+    for (vela::Label* label : laneValueLabels) label->release();
+    for (vela::MenuItemLabel* button : prevColorButtons) button->release();
+    for (vela::MenuItemLabel* button : nextColorButtons) button->release();
+}
+
+bool LaneSettingLayer::init(PopUpDelegate* owner) {
+    delegate = owner;
+
+    const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+    const float f = boardAspectFactor(visible);
+    const Level level = GameManager::getInstance()->getCurLevelData();
+    const int theme = std::clamp(static_cast<int>(level.themeIndex), 0, kThemeCount - 1);
+    const vela::Color3B panelColor = themeTable[theme][0];
+    const vela::Color3B textColor = themeTable[theme][1];
+
+    const float panelWidth = 236 * f;
+    const float panelHeight = 440 * f;
+    auto* panel = vela::LayerColor::create(vela::Color4B(panelColor, 255), panelWidth, panelHeight);
+    panel->setName("panel");
+    panel->setPosition(W / 2 - panelWidth / 2, H / 2 - panelHeight / 2);
+    addChild(panel, -1);
+
+    auto makeLabel = [&](const std::string& text) {
+        vela::Label* label = vela::Label::createWithTTF(text, kFont, kFontSize);
+        label->setColor(textColor);
+        label->setAnchorPoint(vela::Vec2(0.5f, 0.5f));
+        return label;
+    };
+    auto makeButton = [&](const char* text, void (LaneSettingLayer::*action)(vela::Ref*), float x, float y) {
+        vela::MenuItemLabel* button =
+            vela::MenuItemLabel::create(makeLabel(text), vela::menuCallback(this, action));
+        button->setTouchPadding(10, 10);
+        button->setPosition(x, y);
+        return button;
+    };
+
+    // Only the panel and y0 follow the screen shape; the offsets below y0 are fixed.
+    const int x0 = static_cast<int>(W / 2);
+    const int y0 = static_cast<int>(H / 2 + 182 * f);
+    std::vector<vela::MenuItem*> items;
+    for (int i = 0; i < kRows; ++i) {
+        const float x = static_cast<float>(x0);
+        const float y = static_cast<float>(y0 - 60 * i);
+        laneColorValues[i] = 0;
+
+        vela::Label* title = makeLabel("Lane-" + std::to_string(i + 1));
+        title->setName(indexedName("laneTitleLabels", i));
+        title->setPosition(x, y);
+        addChild(title);
+
+        vela::Label* value = makeLabel("1");
+        value->setName(indexedName("laneValueLabels", i));
+        value->setPosition(x, y - 25);
+        addChild(value);
+
+        vela::MenuItemLabel* prev = makeButton("<<", &LaneSettingLayer::selectPrevColor, x - 30, y - 25);
+        prev->setName(indexedName("prevColorButtons", i));
+        prev->setTag(i);
+        vela::MenuItemLabel* next = makeButton(">>", &LaneSettingLayer::selectNextColor, x + 30, y - 25);
+        next->setName(indexedName("nextColorButtons", i));
+        next->setTag(i);
+        items.push_back(prev);
+        items.push_back(next);
+
+        for (vela::Ref* kept : {static_cast<vela::Ref*>(title), static_cast<vela::Ref*>(value),
+                                static_cast<vela::Ref*>(prev), static_cast<vela::Ref*>(next)})
+            kept->retain();
+        laneTitleLabels.push_back(title);
+        laneValueLabels.push_back(value);
+        prevColorButtons.push_back(prev);
+        nextColorButtons.push_back(next);
+    }
+    vela::MenuItemLabel* close =
+        makeButton("CLOSE", &LaneSettingLayer::selectClose, W / 2, static_cast<float>(y0 - 370));
+    close->setName("CLOSE");
+    items.push_back(close);
+
+    menu = vela::Menu::createWithArray(items);
+    menu->setName("menu");
+    menu->setPosition(0, 0);
+    addChild(menu);
+    return true;
+}
+
+void LaneSettingLayer::enableMenu() {
+    menu->setEnabled(true);
+}
+
+void LaneSettingLayer::disableMenu() {
+    menu->setEnabled(false);
+}
+
+void LaneSettingLayer::reload(Level level) {
+    for (int i = 0; i < kRows; ++i) {
+        if (i < level.laneCount) {
+            laneColorValues[i] = level.laneColorIndexes[i];
+            laneValueLabels[i]->setString(std::to_string(laneColorValues[i] + 1));
+            prevColorButtons[i]->setVisible(true);
+            nextColorButtons[i]->setVisible(true);
+            if (laneColorValues[i] == 0) prevColorButtons[i]->setVisible(false);
+            if (laneColorValues[i] == kMaxColor) nextColorButtons[i]->setVisible(false);
+        } else {
+            laneValueLabels[i]->setString("-");
+            prevColorButtons[i]->setVisible(false);
+            nextColorButtons[i]->setVisible(false);
+        }
+    }
+}
+
+void LaneSettingLayer::step(vela::Ref* sender, int delta) {
+    auto* button = dynamic_cast<vela::Node*>(sender);
+    if (!button) return;
+    const int row = button->getTag();
+    if (row < 0 || row >= kRows) return;
+    const int value = laneColorValues[row] + delta;
+    laneColorValues[row] = value;
+    if (delta > 0) {
+        if (value == kMaxColor) nextColorButtons[row]->setVisible(false);
+        prevColorButtons[row]->setVisible(true);
+    } else {
+        if (value == 0) prevColorButtons[row]->setVisible(false);
+        nextColorButtons[row]->setVisible(true);
+    }
+    laneValueLabels[row]->setString(std::to_string(value + 1));
+    if (delegate) delegate->onEvent(this, row * 10 + value);
+}
+
+void LaneSettingLayer::selectPrevColor(vela::Ref* sender) {
+    step(sender, -1);
+}
+
+void LaneSettingLayer::selectNextColor(vela::Ref* sender) {
+    step(sender, +1);
+}
+
+void LaneSettingLayer::selectClose(vela::Ref*) {
+    if (delegate) delegate->onPopUpClosed(this);
+}

@@ -1,0 +1,59 @@
+// The editor's "LANE" dialog: the first six lanes of the board, each colour shown as 1..3 and
+// stepped with "<<" and ">>". Every step reports onEvent(this, row * 10 + colour) at once;
+// "CLOSE" reports onPopUpClosed. The owner loads it with `reload` before every showing.
+#pragma once
+
+#include <vector>
+
+#include "game/popups/PopUpLayer.h"
+#include "game/state/Level.h"
+
+namespace vela {
+class Label;
+class Menu;
+class MenuItemLabel;
+class Ref;
+}  // namespace vela
+
+class LaneSettingLayer : public PopUpLayer {
+  public:
+    static constexpr int kRows = 6;
+
+    static LaneSettingLayer* create(PopUpDelegate* delegate);
+    ~LaneSettingLayer() override;
+
+    const char* getKind() const override { return "LaneSettingLayer"; }
+    void enableMenu() override;
+    void disableMenu() override;
+    using PopUpLayer::init;
+    virtual bool init(PopUpDelegate* delegate);
+
+    // Shows the lanes of `level`; rows without a lane show "-" and no arrows.
+    void reload(Level level);
+
+    // The sender's tag is the row.
+    void selectPrevColor(vela::Ref* sender);
+    void selectNextColor(vela::Ref* sender);
+    void selectClose(vela::Ref* sender);
+
+    int getLaneColorValue(int row) const { return laneColorValues[row]; }
+    vela::Label* getLaneTitleLabel(int row) const { return laneTitleLabels[row]; }
+    vela::Label* getLaneValueLabel(int row) const { return laneValueLabels[row]; }
+    vela::MenuItemLabel* getPrevColorButton(int row) const { return prevColorButtons[row]; }
+    vela::MenuItemLabel* getNextColorButton(int row) const { return nextColorButtons[row]; }
+    vela::Menu* getMenu() const { return menu; }
+
+  protected:
+    friend class PopUpLayer;
+    LaneSettingLayer() = default;
+
+  private:
+    void step(vela::Ref* sender, int delta);
+
+    std::vector<vela::Label*> laneTitleLabels;  // retained
+    std::vector<vela::Label*> laneValueLabels;
+    std::vector<vela::MenuItemLabel*> prevColorButtons;
+    std::vector<vela::MenuItemLabel*> nextColorButtons;
+    int laneColorValues[kRows] = {};
+    vela::Menu* menu = nullptr;
+};

@@ -1,0 +1,192 @@
+#include "game/popups/LevelSettingLayer.h"
+
+#include "game/popups/PopUpDelegate.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/board/Board.h"
+#include "game/board/Layout.h"
+#include "game/state/GameManager.h"
+#include "game/state/Tables.h"
+#include "vela/2d/Label.h"
+#include "vela/2d/Layer.h"
+#include "vela/2d/Menu.h"
+#include "vela/2d/Sprite.h"
+#include "vela/base/Director.h"
+
+namespace {
+
+const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
+constexpr uint8_t kDimmedOpacity = 70;
+
+}  // namespace
+
+LevelSettingLayer* LevelSettingLayer::create(PopUpDelegate* delegate) {
+    return createWithDelegate<LevelSettingLayer>(delegate);
+}
+
+bool LevelSettingLayer::init(PopUpDelegate* owner) {
+    delegate = owner;
+
+    const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
+    const float W = visible.width;
+    const float H = visible.height;
+    const float f = boardAspectFactor(visible);
+    const Level level = GameManager::getInstance()->getCurLevelData();
+    const int theme = std::clamp(static_cast<int>(level.themeIndex), 0, kThemeCount - 1);
+    const vela::Color3B panelColor = themeTable[theme][0];
+    const vela::Color3B textColor = themeTable[theme][1];
+
+    // The editor never makes a level outside the bounds, but a hand-written one could be current.
+    mapWidth = std::clamp(static_cast<int>(level.size.width), minWidth, maxWidth);
+    mapHeight = std::clamp(static_cast<int>(level.size.height), minHeight, maxHeight);
+
+    const float panelWidth = 236 * f;
+    const float panelHeight = 250 * f;
+    auto* panel = vela::LayerColor::create(vela::Color4B(panelColor, 255), panelWidth, panelHeight);
+    panel->setName("panel");
+    panel->setPosition(W / 2 - panelWidth / 2, H / 2 - panelHeight / 2);
+    addChild(panel, -1);
+
+    auto addText = [&](const std::string& text, float size, float x, float y, const char* name) {
+        vela::Label* label = vela::Label::createWithTTF(text, kFont, size);
+        label->setName(name);
+        label->setColor(textColor);
+        label->setAnchorPoint(vela::Vec2(0.5f, 0.5f));
+        label->setPosition(x, y);
+        addChild(label);
+        return label;
+    };
+    auto makeArrow = [&](const char* frame, void (LevelSettingLayer::*action)(vela::Ref*), float x, float y,
+                         const char* name) {
+        vela::Sprite* arrow = vela::Sprite::createWithSpriteFrameName(frame);
+        arrow->setColor(textColor);
+        vela::MenuItemSprite* button =
+            vela::MenuItemSprite::create(arrow, nullptr, vela::menuCallback(this, action));
+        button->setName(name);
+        button->setTouchPadding(8, 8);
+        button->setPosition(x, y);
+        return button;
+    };
+    auto makeButton = [&](const char* text, void (LevelSettingLayer::*action)(vela::Ref*), float x, float y) {
+        vela::Label* label = vela::Label::createWithTTF(text, kFont, 16);
+        label->setColor(textColor);
+        vela::MenuItemLabel* button = vela::MenuItemLabel::create(label, vela::menuCallback(this, action));
+        button->setName(text);
+        button->setTouchPadding(10, 10);
+        button->setPosition(x, y);
+        return button;
+    };
+
+    vela::Label* widthTitle = addText("Map Width", 18 * f, W / 2, H / 2 + 85 * f, "mapWidthTitle");
+    widthLabel =
+        addText(std::to_string(mapWidth), 20 * f, W / 2, widthTitle->getPositionY() - 35 * f, "widthLabel");
+    const vela::Vec2 widthAt = widthLabel->getPosition();
+    decWidthButton = makeArrow("ButtonArrowLeft.png", &LevelSettingLayer::selectDecWidth, widthAt.x - 35 * f,
+                               widthAt.y, "decWidthButton");
+    incWidthButton = makeArrow("ButtonArrowRight.png", &LevelSettingLayer::selectIncWidth, widthAt.x + 35 * f,
+                               widthAt.y, "incWidthButton");
+
+    vela::Label* heightTitle = addText("Map Height", 18 * f, W / 2, widthAt.y - 40 * f, "mapHeightTitle");
+    heightLabel = addText(std::to_string(mapHeight), 20 * f, W / 2, heightTitle->getPositionY() - 35 * f,
+                          "heightLabel");
+    const vela::Vec2 heightAt = heightLabel->getPosition();
+    decHeightButton = makeArrow("ButtonArrowLeft.png", &LevelSettingLayer::selectDecHeight,
+                                heightAt.x - 35 * f, heightAt.y, "decHeightButton");
+    incHeightButton = makeArrow("ButtonArrowRight.png", &LevelSettingLayer::selectIncHeight,
+                                heightAt.x + 35 * f, heightAt.y, "incHeightButton");
+
+    // The panel width is the scaled one; the font size, the 70 and the padding are not scaled.
+    const float buttonY = heightAt.y - 70;
+    vela::MenuItemLabel* update =
+        makeButton("UPDATE", &LevelSettingLayer::selectUpdate, W / 2 - panelWidth / 4, buttonY);
+    vela::MenuItemLabel* cancel =
+        makeButton("CANCEL", &LevelSettingLayer::selectClose, W / 2 + panelWidth / 4, buttonY);
+
+    menu =
+        vela::Menu::create(decWidthButton, incWidthButton, decHeightButton, incHeightButton, update, cancel);
+    menu->setName("menu");
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    reloadArrows();
+    return true;
+}
+
+void LevelSettingLayer::enableMenu() {
+    menu->setEnabled(true);
+}
+
+void LevelSettingLayer::disableMenu() {
+    menu->setEnabled(false);
+}
+
+void LevelSettingLayer::applyArrowRule(vela::MenuItemSprite* dec, vela::MenuItemSprite* inc, int value,
+                                       int min, int max) {
+    const bool canDec = value != min;
+    const bool canInc = value != max;
+    dec->getNormalImage()->setOpacity(canDec ? 255 : kDimmedOpacity);
+    dec->setEnabled(canDec);
+    inc->getNormalImage()->setOpacity(canInc ? 255 : kDimmedOpacity);
+    inc->setEnabled(canInc);
+}
+
+void LevelSettingLayer::reloadArrows() {
+    applyArrowRule(decWidthButton, incWidthButton, mapWidth, minWidth, maxWidth);
+    applyArrowRule(decHeightButton, incHeightButton, mapHeight, minHeight, maxHeight);
+}
+
+void LevelSettingLayer::selectDecWidth(vela::Ref*) {
+    if (mapWidth <= minWidth) return;
+    --mapWidth;
+    widthLabel->setString(std::to_string(mapWidth));
+    applyArrowRule(decWidthButton, incWidthButton, mapWidth, minWidth, maxWidth);
+}
+
+void LevelSettingLayer::selectIncWidth(vela::Ref*) {
+    if (mapWidth >= maxWidth) return;
+    ++mapWidth;
+    widthLabel->setString(std::to_string(mapWidth));
+    applyArrowRule(decWidthButton, incWidthButton, mapWidth, minWidth, maxWidth);
+}
+
+void LevelSettingLayer::selectDecHeight(vela::Ref*) {
+    if (mapHeight <= minHeight) return;
+    --mapHeight;
+    heightLabel->setString(std::to_string(mapHeight));
+    applyArrowRule(decHeightButton, incHeightButton, mapHeight, minHeight, maxHeight);
+}
+
+void LevelSettingLayer::selectIncHeight(vela::Ref*) {
+    if (mapHeight >= maxHeight) return;
+    ++mapHeight;
+    heightLabel->setString(std::to_string(mapHeight));
+    applyArrowRule(decHeightButton, incHeightButton, mapHeight, minHeight, maxHeight);
+}
+
+void LevelSettingLayer::selectUpdate(vela::Ref*) {
+    GameManager* manager = GameManager::getInstance();
+    manager->playEffect("sfx/sfx-button.ogg");
+    disableMenu();
+
+    Level level = manager->getCurLevelData();
+    level.size = vela::Size(static_cast<float>(mapWidth), static_cast<float>(mapHeight));
+    level.themeIndex = 0;
+    // The lanes of a board without holes: every diagonal counts.
+    level.laneCount = walkLanes(mapWidth, mapHeight, [](int, int) { return true; }).laneCount;
+    for (int k = 0; k < level.laneCount && k < kMaxLanes; ++k) level.laneColorIndexes[k] = 0;
+    for (int i = 0; i < mapWidth * mapHeight; ++i) {
+        level.tileStates[i] = 0;
+        level.tileLaneIndexes[i] = 0;
+    }
+    level.moveCount = 0;
+    manager->setCurLevelData(level);
+
+    if (delegate) delegate->onPopUpClicked(this, 0);
+}
+
+void LevelSettingLayer::selectClose(vela::Ref*) {
+    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    if (delegate) delegate->onPopUpClosed(this);
+}

@@ -1,0 +1,66 @@
+// The editor's "NEW" dialog: steps the board width (1..3) and height (1..10) with arrows and,
+// on "UPDATE", stores a fresh level of that size (every position an empty cell, every lane in
+// colour 0, no solution) as GameManager's current level and reports onPopUpClicked(this, 0).
+// "CANCEL" reports onPopUpClosed. The owner shows and hides the layer.
+#pragma once
+
+#include "game/popups/PopUpLayer.h"
+
+namespace vela {
+class Label;
+class Menu;
+class MenuItemSprite;
+class Ref;
+}  // namespace vela
+
+class LevelSettingLayer : public PopUpLayer {
+  public:
+    static LevelSettingLayer* create(PopUpDelegate* delegate);
+
+    const char* getKind() const override { return "LevelSettingLayer"; }
+    void enableMenu() override;
+    void disableMenu() override;
+    using PopUpLayer::init;
+    virtual bool init(PopUpDelegate* delegate);
+
+    void selectDecWidth(vela::Ref* sender);
+    void selectIncWidth(vela::Ref* sender);
+    void selectDecHeight(vela::Ref* sender);
+    void selectIncHeight(vela::Ref* sender);
+    void selectUpdate(vela::Ref* sender);
+    void selectClose(vela::Ref* sender);
+
+    int getMapWidth() const { return mapWidth; }
+    int getMapHeight() const { return mapHeight; }
+    vela::Label* getWidthLabel() const { return widthLabel; }
+    vela::Label* getHeightLabel() const { return heightLabel; }
+    vela::MenuItemSprite* getDecWidthButton() const { return decWidthButton; }
+    vela::MenuItemSprite* getIncWidthButton() const { return incWidthButton; }
+    vela::MenuItemSprite* getDecHeightButton() const { return decHeightButton; }
+    vela::MenuItemSprite* getIncHeightButton() const { return incHeightButton; }
+    vela::Menu* getMenu() const { return menu; }
+
+  protected:
+    friend class PopUpLayer;
+    LevelSettingLayer() = default;
+
+  private:
+    // Dims and disables an arrow at its bound, restores it elsewhere.
+    static void applyArrowRule(vela::MenuItemSprite* dec, vela::MenuItemSprite* inc, int value, int min,
+                               int max);
+    void reloadArrows();
+
+    int mapWidth = 0;
+    int mapHeight = 0;
+    int minWidth = 1;
+    int maxWidth = 3;
+    int minHeight = 1;
+    int maxHeight = 10;
+    vela::Label* widthLabel = nullptr;
+    vela::Label* heightLabel = nullptr;
+    vela::MenuItemSprite* decWidthButton = nullptr;
+    vela::MenuItemSprite* incWidthButton = nullptr;
+    vela::MenuItemSprite* decHeightButton = nullptr;
+    vela::MenuItemSprite* incHeightButton = nullptr;
+    vela::Menu* menu = nullptr;
+};
