@@ -2,10 +2,7 @@
 
 #include <cstdio>
 
-#if __has_include("game/scenes/LevelSelectionScene.h")
 #include "game/scenes/LevelSelectionScene.h"
-#define LANES_HAVE_LEVEL_SELECTION 1
-#endif
 #include "game/state/GameManager.h"
 #include "game/state/Tables.h"
 #include "vela/2d/Label.h"
@@ -30,14 +27,6 @@ std::string indexedName(const char* list, int index) {
     char name[48];
     std::snprintf(name, sizeof name, "%s[%d]", list, index);
     return name;
-}
-
-Scene* levelSelection() {
-#ifdef LANES_HAVE_LEVEL_SELECTION
-    return LevelSelectionScene::createScene();
-#else
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -464,7 +453,7 @@ void GameScene::startFinishSequence() {
         DelayTime::create(0.4f), TargetedAction::create(linesLayer, Hide::create()),
         TargetedAction::create(boardLayer, EaseSineIn::create(MoveBy::create(0.5f, Vec2(-w, 0)))),
         CallFunc::create([this, lastLevel] {
-            Scene* next = lastLevel ? levelSelection() : GameScene::createScene();
+            Scene* next = lastLevel ? LevelSelectionScene::createScene() : GameScene::createScene();
             changeScene(next, Color3B::WHITE);
         })));
 }
@@ -472,7 +461,7 @@ void GameScene::startFinishSequence() {
 void GameScene::changeScene(Scene* next, const Color3B& color) {
     if (!next) {
         // The level could not be built (the reason is in the log): the level selection always can.
-        next = levelSelection();
+        next = LevelSelectionScene::createScene();
     }
     if (!next) return;
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next, color));
@@ -510,5 +499,5 @@ void GameScene::selectQuit(Ref* /*sender*/) {
     if (leaving) return;
     disableTouch();
     leaving = true;
-    changeScene(levelSelection(), themeColors[0]);
+    changeScene(LevelSelectionScene::createScene(), themeColors[0]);
 }
