@@ -27,4 +27,5 @@
 #include "vela/math/Types.h"
 #include "vela/platform/Application.h"
 #include "vela/platform/GLView.h"
+#include "vela/render/Texture2D.h"
 #include "vela/render/TextureCache.h"

@@ -26,7 +26,9 @@ uint32_t nextCodePoint(const std::string& s, size_t& i) {
 }
 }  // namespace
 
-Label::Label() { _anchorPoint = Vec2(0.5f, 0.5f); }
+Label::Label() {
+    _anchorPoint = Vec2(0.5f, 0.5f);
+}
 Label::~Label() = default;
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -151,7 +153,8 @@ void Label::draw(VisitContext& context, const Affine& world, uint8_t opacity, co
     const Texture2D* texture = _atlas->getTexture();
     const Color4B c(color, opacity);
     for (const Glyph& g : _glyphs)
-        emitQuad(context, world, g.quad, texture, QuadUV{{g.u0, g.u1, g.u1, g.u0}, {g.v1, g.v1, g.v0, g.v0}}, c);
+        emitQuad(context, world, g.quad, texture, QuadUV{{g.u0, g.u1, g.u1, g.u0}, {g.v1, g.v1, g.v0, g.v0}},
+                 c);
 }
 
 }  // namespace vela

@@ -18,7 +18,7 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
-public:
+  public:
     // fontFile found through FileUtils; fontSize in points. A missing font gives a label that
     // draws nothing and logs the font's name once.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -50,10 +50,10 @@ public:
     std::string getDescriptionText() const override { return _text; }
     void draw(VisitContext& context, const Affine& world, uint8_t opacity, const Color3B& color) override;
 
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                     TextHAlignment h, TextVAlignment v);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment h, TextVAlignment v);
 
-private:
+  private:
     struct Glyph {
         Rect quad;  // points, label space
         float u0, v0, u1, v1;

@@ -5,7 +5,9 @@
 
 namespace vela {
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() {
+    return createNode<Layer>();
+}
 
 Layer::Layer() {
     _ignoreAnchor = true;
@@ -19,7 +21,9 @@ bool Layer::init() {
 
 LayerColor::LayerColor() = default;
 
-LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }
+LayerColor* LayerColor::create() {
+    return create(Color4B(0, 0, 0, 0));
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size size = Director::getInstance()->getVisibleSize();

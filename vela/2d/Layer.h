@@ -7,7 +7,7 @@ namespace vela {
 
 // A full-screen node placed by its lower-left corner.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     Layer();
     const char* getKind() const override { return "Layer"; }
@@ -17,8 +17,8 @@ public:
 // A solid rectangle of one colour; opacity is the colour's alpha. Placed by its lower-left
 // corner unless setIgnoreAnchorPointForPosition(false) is called.
 class LayerColor : public Layer {
-public:
-    static LayerColor* create();  // transparent black, full screen
+  public:
+    static LayerColor* create();                      // transparent black, full screen
     static LayerColor* create(const Color4B& color);  // full screen
     static LayerColor* create(const Color4B& color, float width, float height);
     LayerColor();

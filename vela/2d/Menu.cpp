@@ -23,8 +23,12 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::selected() { _selected = true; }
-void MenuItem::unselected() { _selected = false; }
+void MenuItem::selected() {
+    _selected = true;
+}
+void MenuItem::unselected() {
+    _selected = false;
+}
 
 void MenuItem::setEnabled(bool enabled) {
     _enabled = enabled;
@@ -71,11 +75,19 @@ void MenuItemLabel::refit() {
     if (_label) setContentSize(_label->getContentSize());
 }
 
-std::string MenuItemLabel::getDescriptionText() const { return _label ? _label->getString() : std::string(); }
+std::string MenuItemLabel::getDescriptionText() const {
+    return _label ? _label->getString() : std::string();
+}
 
-void MenuItemLabel::selected() { MenuItem::selected(); }
-void MenuItemLabel::unselected() { MenuItem::unselected(); }
-void MenuItemLabel::setEnabled(bool enabled) { MenuItem::setEnabled(enabled); }
+void MenuItemLabel::selected() {
+    MenuItem::selected();
+}
+void MenuItemLabel::unselected() {
+    MenuItem::unselected();
+}
+void MenuItemLabel::setEnabled(bool enabled) {
+    MenuItem::setEnabled(enabled);
+}
 
 void MenuItemLabel::visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,
                           const Color3B& parentColor) {
@@ -116,8 +128,10 @@ std::string MenuItemSprite::getDescriptionFrame() const {
 
 void MenuItemSprite::updateImages() {
     Node* shown = _normal;
-    if (!_enabled && _disabled) shown = _disabled;
-    else if (_selected && _selectedImage) shown = _selectedImage;
+    if (!_enabled && _disabled)
+        shown = _disabled;
+    else if (_selected && _selectedImage)
+        shown = _selectedImage;
     for (Node* image : {_normal, _selectedImage, _disabled})
         if (image) image->setVisible(image == shown);
 }
@@ -158,7 +172,9 @@ Menu::~Menu() {
     }
 }
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
@@ -185,10 +201,18 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     return true;
 }
 
-void Menu::addChild(Node* child) { Layer::addChild(child); }
-void Menu::addChild(Node* child, int z) { Layer::addChild(child, z); }
-void Menu::addChild(Node* child, int z, int tag) { Layer::addChild(child, z, tag); }
-void Menu::addChild(Node* child, int z, const std::string& name) { Layer::addChild(child, z, name); }
+void Menu::addChild(Node* child) {
+    Layer::addChild(child);
+}
+void Menu::addChild(Node* child, int z) {
+    Layer::addChild(child, z);
+}
+void Menu::addChild(Node* child, int z, int tag) {
+    Layer::addChild(child, z, tag);
+}
+void Menu::addChild(Node* child, int z, const std::string& name) {
+    Layer::addChild(child, z, name);
+}
 
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child == _selectedItem) {

@@ -25,7 +25,7 @@ MenuCallback menuCallback(T* object, void (T::*method)(Ref*)) {
 }
 
 class MenuItem : public Node {
-public:
+  public:
     const char* getKind() const override { return "MenuItem"; }
 
     virtual void activate();
@@ -47,7 +47,7 @@ public:
     // How much the pressed look darkens (each colour component times this).
     static constexpr float PRESSED_DARKEN = 0.7f;
 
-protected:
+  protected:
     MenuItem();
     MenuCallback _callback;
     bool _selected = false;
@@ -57,7 +57,7 @@ protected:
 
 // A text item; its content size follows the label's.
 class MenuItemLabel : public MenuItem {
-public:
+  public:
     static MenuItemLabel* create(Label* label, MenuCallback callback);
     const char* getKind() const override { return "MenuItemLabel"; }
 
@@ -72,7 +72,7 @@ public:
     void visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,
                const Color3B& parentColor) override;
 
-private:
+  private:
     MenuItemLabel() = default;
     Label* _label = nullptr;
 };
@@ -80,7 +80,7 @@ private:
 // An item drawn by one node (a sprite), with optional separate pressed and disabled looks;
 // without a pressed look the normal one darkens.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normal, Node* selected, MenuCallback callback);
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, MenuCallback callback);
     const char* getKind() const override { return "MenuItemSprite"; }
@@ -96,7 +96,7 @@ public:
     void visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,
                const Color3B& parentColor) override;
 
-private:
+  private:
     MenuItemSprite() = default;
     void updateImages();
     Node* _normal = nullptr;
@@ -106,7 +106,7 @@ private:
 
 // Placed at (0, 0), full screen: items are positioned in screen points.
 class Menu : public Layer {
-public:
+  public:
     static Menu* create();
     template <typename... I>
     static Menu* create(I... items) {
@@ -133,7 +133,7 @@ public:
     // The item whose touch area holds a design point, front-most first; null if none.
     MenuItem* getItemForTouch(const Vec2& worldPoint) const;
 
-private:
+  private:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);

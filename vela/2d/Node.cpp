@@ -19,7 +19,9 @@ unsigned nextOrderOfArrival() {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }  // namespace
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() {
+    return createNode<Node>();
+}
 
 Node::Node() : _orderOfArrival(nextOrderOfArrival()) {}
 
@@ -35,13 +37,21 @@ Node::~Node() {
     director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
 
 // --- hierarchy
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -106,7 +116,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!_children.empty()) {
@@ -122,7 +134,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
@@ -177,10 +191,18 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry
 
-void Node::setPosition(const Vec2& position) { _position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
-void Node::setContentSize(const Size& size) { _contentSize = size; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { _ignoreAnchor = ignore; }
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+}
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchor = ignore;
+}
 
 Vec2 Node::getAnchorPointInPoints() const {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
@@ -217,7 +239,9 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getNodeToWorldTransform().inverse().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
@@ -291,11 +315,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- timers
 
@@ -313,14 +347,17 @@ void Node::unscheduleUpdate() {
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    getScheduler()->schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.0f, !_running, key);
+    getScheduler()->schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0.0f, !_running,
+                             key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     getScheduler()->schedule(std::move(callback), this, 0.0f, 0, delay, !_running, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
     getScheduler()->unscheduleAllForTarget(this);

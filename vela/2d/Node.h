@@ -28,7 +28,7 @@ struct VisitContext {
 };
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -91,7 +91,10 @@ public:
     const Size& getContentSize() const { return _contentSize; }
 
     void setScale(float scale) { _scaleX = _scaleY = scale; }
-    void setScale(float scaleX, float scaleY) { _scaleX = scaleX; _scaleY = scaleY; }
+    void setScale(float scaleX, float scaleY) {
+        _scaleX = scaleX;
+        _scaleY = scaleY;
+    }
     void setScaleX(float s) { _scaleX = s; }
     void setScaleY(float s) { _scaleY = s; }
     float getScale() const { return _scaleX; }  // meaningful when X and Y agree
@@ -179,7 +182,7 @@ public:
     ActionManager* getActionManager() const;
     Scheduler* getScheduler() const;
 
-protected:
+  protected:
     void insertChild(Node* child, int z);
     void detachChild(Node* child, size_t index, bool cleanup);
 

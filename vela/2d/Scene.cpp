@@ -4,7 +4,9 @@
 
 namespace vela {
 
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create() {
+    return createNode<Scene>();
+}
 
 Scene::Scene() {
     _ignoreAnchor = true;

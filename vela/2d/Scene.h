@@ -6,7 +6,7 @@
 namespace vela {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     Scene();
     const char* getKind() const override { return "Scene"; }

@@ -25,13 +25,17 @@ Sprite* finish(Sprite* sprite) {
 }
 }  // namespace
 
-Sprite::Sprite() { _anchorPoint = Vec2(0.5f, 0.5f); }
+Sprite::Sprite() {
+    _anchorPoint = Vec2(0.5f, 0.5f);
+}
 
 Sprite::~Sprite() {
     if (_frame) _frame->release();
 }
 
-Sprite* Sprite::create() { return finish(new Sprite()); }
+Sprite* Sprite::create() {
+    return finish(new Sprite());
+}
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     auto* sprite = new Sprite();

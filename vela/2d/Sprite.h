@@ -13,7 +13,7 @@ class SpriteFrame;
 class Texture2D;
 
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
@@ -38,7 +38,7 @@ public:
     std::string getDescriptionFrame() const override { return getSpriteFrameName(); }
     void draw(VisitContext& context, const Affine& world, uint8_t opacity, const Color3B& color) override;
 
-private:
+  private:
     SpriteFrame* _frame = nullptr;
     std::string _missingName;  // a frame asked for that did not exist
     bool _flippedX = false;

@@ -13,7 +13,7 @@ namespace vela {
 class Texture2D;
 
 class SpriteFrame : public Ref {
-public:
+  public:
     // rect, offset and originalSize in pixels; texture retained.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                const Size& originalSize);
@@ -30,7 +30,7 @@ public:
     const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }
 
-private:
+  private:
     SpriteFrame() = default;
     Texture2D* _texture = nullptr;
     Rect _rect;

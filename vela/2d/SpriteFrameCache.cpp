@@ -21,8 +21,10 @@ std::vector<float> numbersOf(const std::string& text) {
         if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
             char* end = nullptr;
             out.push_back(std::strtof(p, &end));
-            if (end == p) ++p;
-            else p = end;
+            if (end == p)
+                ++p;
+            else
+                p = end;
         } else {
             ++p;
         }
@@ -131,7 +133,8 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
         if (source.width <= 0 || source.height <= 0) source = rect.size;
         const float usedW = rotated ? rect.size.height : rect.size.width;
         const float usedH = rotated ? rect.size.width : rect.size.height;
-        if (!ok || rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + usedW > texture->getPixelsWide() ||
+        if (!ok || rect.origin.x < 0 || rect.origin.y < 0 ||
+            rect.origin.x + usedW > texture->getPixelsWide() ||
             rect.origin.y + usedH > texture->getPixelsHigh()) {
             log("vela: sprite sheet %s: frame %s has a bad rectangle", sheetName.c_str(), name.c_str());
             continue;

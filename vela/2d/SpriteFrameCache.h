@@ -12,7 +12,7 @@ namespace vela {
 class SpriteFrame;
 
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
 
     // False (with a log line naming the file) when the sheet or its texture cannot be read.
@@ -26,7 +26,7 @@ public:
     size_t getSpriteFrameCount() const { return _frames.size(); }
     void removeSpriteFrames();
 
-private:
+  private:
     SpriteFrameCache() = default;
     std::map<std::string, SpriteFrame*> _frames;
 };

@@ -59,7 +59,9 @@ void TransitionScene::onExit() {
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+}
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene) {
     return create(duration, scene, Color3B::BLACK);

@@ -10,7 +10,7 @@ namespace vela {
 class LayerColor;
 
 class TransitionScene : public Scene {
-public:
+  public:
     const char* getKind() const override { return "TransitionScene"; }
     ~TransitionScene() override;
 
@@ -25,7 +25,7 @@ public:
     void onExit() override;
     void cleanup() override;
 
-protected:
+  protected:
     TransitionScene() = default;
     bool initWithDuration(float duration, Scene* scene);
     // Called by the subclass's actions when the transition is over.
@@ -41,7 +41,7 @@ protected:
 // The outgoing scene fades into a colour over half the duration, then the incoming scene
 // fades out of it over the other half.
 class TransitionFade : public TransitionScene {
-public:
+  public:
     static TransitionFade* create(float duration, Scene* scene);  // through black
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
     const char* getKind() const override { return "TransitionFade"; }
@@ -54,7 +54,7 @@ public:
     void visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,
                const Color3B& parentColor) override;
 
-private:
+  private:
     TransitionFade() = default;
     Color3B _fadeColor;
     LayerColor* _layer = nullptr;

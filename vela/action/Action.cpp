@@ -9,7 +9,9 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);

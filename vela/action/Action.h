@@ -11,7 +11,7 @@ namespace vela {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     virtual void startWithTarget(Node* target);
@@ -28,7 +28,7 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
-protected:
+  protected:
     Action() = default;
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
@@ -36,16 +36,16 @@ protected:
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return _duration; }
 
-protected:
+  protected:
     float _duration = 0.0f;
 };
 
 // An action with a duration, driven by elapsed time.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return _done; }
     void step(float dt) override;
@@ -55,7 +55,7 @@ public:
     // point reach a duration that is a whole number of frames.
     static constexpr double TIME_EPSILON = 1e-5;
 
-protected:
+  protected:
     bool initWithDuration(float duration);
     double _elapsed = 0.0;
     bool _done = false;
@@ -63,12 +63,12 @@ protected:
 
 // An action that happens at once: it applies on its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return _done; }
     void step(float dt) override;
 
-protected:
+  protected:
     bool _done = false;
 };
 

@@ -7,7 +7,9 @@
 
 namespace vela {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
@@ -23,7 +25,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
 }
 
-void ActionManager::kill(size_t index) { _entries[index].dead = true; }
+void ActionManager::kill(size_t index) {
+    _entries[index].dead = true;
+}
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;

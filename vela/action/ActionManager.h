@@ -14,7 +14,7 @@ class Action;
 class Node;
 
 class ActionManager : public Ref {
-public:
+  public:
     ActionManager() = default;
     ~ActionManager() override;
 
@@ -32,7 +32,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Action* action;
         Node* target;

@@ -16,7 +16,9 @@ T* finish(T* action) {
     return action;
 }
 
-float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t >= 1.0f ? b : a + (b - a) * t;
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     if (t >= 1.0f) return b;
@@ -64,7 +66,9 @@ void MoveBy::update(float t) {
 
 // --- ScaleTo
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
@@ -121,7 +125,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!_target) return;
-    _target->setColor(Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
+    _target->setColor(
+        Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
 }
 
 DelayTime* DelayTime::create(float duration) {
@@ -142,13 +147,17 @@ void Place::update(float) {
     if (_target) _target->setPosition(_position);
 }
 
-Show* Show::create() { return finish(new Show()); }
+Show* Show::create() {
+    return finish(new Show());
+}
 
 void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() { return finish(new Hide()); }
+Hide* Hide::create() {
+    return finish(new Hide());
+}
 
 void Hide::update(float) {
     if (_target) _target->setVisible(false);
@@ -318,7 +327,9 @@ void RepeatForever::step(float dt) {
     release();
 }
 
-void RepeatForever::update(float t) { _inner->update(t); }
+void RepeatForever::update(float t) {
+    _inner->update(t);
+}
 
 // --- TargetedAction
 
@@ -348,7 +359,9 @@ void TargetedAction::stop() {
     ActionInterval::stop();
 }
 
-void TargetedAction::update(float t) { _inner->update(t); }
+void TargetedAction::update(float t) {
+    _inner->update(t);
+}
 
 // --- eases
 
@@ -373,7 +386,9 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { _inner->update(t >= 1.0f ? 1.0f : ease(t)); }
+void ActionEase::update(float t) {
+    _inner->update(t >= 1.0f ? 1.0f : ease(t));
+}
 
 EaseSineIn* EaseSineIn::create(ActionInterval* action) {
     auto* e = new EaseSineIn();
@@ -384,7 +399,9 @@ EaseSineIn* EaseSineIn::create(ActionInterval* action) {
     return finish(e);
 }
 
-float EaseSineIn::ease(float t) const { return 1.0f - std::cos(t * kPi / 2.0f); }
+float EaseSineIn::ease(float t) const {
+    return 1.0f - std::cos(t * kPi / 2.0f);
+}
 
 EaseSineOut* EaseSineOut::create(ActionInterval* action) {
     auto* e = new EaseSineOut();
@@ -395,6 +412,8 @@ EaseSineOut* EaseSineOut::create(ActionInterval* action) {
     return finish(e);
 }
 
-float EaseSineOut::ease(float t) const { return std::sin(t * kPi / 2.0f); }
+float EaseSineOut::ease(float t) const {
+    return std::sin(t * kPi / 2.0f);
+}
 
 }  // namespace vela

@@ -8,7 +8,7 @@
 namespace vela {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // False when the file cannot be played; the engine then returns -1 to the caller.
     virtual bool play(int handle, const std::string& fullPath, bool loop, float volume) = 0;

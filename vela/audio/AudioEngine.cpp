@@ -28,7 +28,9 @@ void AudioEngine::setBackend(AudioBackend* newBackend) {
     backend = newBackend;
 }
 
-AudioBackend* AudioEngine::getBackend() { return backend; }
+AudioBackend* AudioEngine::getBackend() {
+    return backend;
+}
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     if (file.empty()) return INVALID_AUDIO_ID;
@@ -75,7 +77,9 @@ bool AudioEngine::isLoop(int handle) {
     return it != sounds().end() && it->second.loop;
 }
 
-bool AudioEngine::isPlaying(int handle) { return sounds().count(handle) != 0; }
+bool AudioEngine::isPlaying(int handle) {
+    return sounds().count(handle) != 0;
+}
 
 float AudioEngine::getDuration(int handle) {
     if (!isPlaying(handle) || !backend) return -1.0f;
@@ -110,7 +114,9 @@ void AudioEngine::update(float dt) {
     finishedBatch.clear();
 }
 
-size_t AudioEngine::getPlayingCount() { return sounds().size(); }
+size_t AudioEngine::getPlayingCount() {
+    return sounds().size();
+}
 
 void AudioEngine::reset() {
     stopAll();

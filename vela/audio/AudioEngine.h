@@ -14,7 +14,7 @@ namespace vela {
 class AudioBackend;
 
 class AudioEngine {
-public:
+  public:
     static constexpr int INVALID_AUDIO_ID = -1;
     using FinishCallback = std::function<void(int handle, const std::string& filePath)>;
 
@@ -43,7 +43,7 @@ public:
     // Stops everything and forgets handles (tests).
     static void reset();
 
-private:
+  private:
     struct Sound {
         std::string file;
         float volume;

@@ -43,7 +43,9 @@ bool SilentAudioBackend::play(int handle, const std::string& fullPath, bool loop
     return true;
 }
 
-void SilentAudioBackend::stop(int handle) { _voices.erase(handle); }
+void SilentAudioBackend::stop(int handle) {
+    _voices.erase(handle);
+}
 
 void SilentAudioBackend::setVolume(int handle, float volume) {
     auto it = _voices.find(handle);

@@ -10,7 +10,7 @@
 namespace vela {
 
 class SilentAudioBackend : public AudioBackend {
-public:
+  public:
     bool play(int handle, const std::string& fullPath, bool loop, float volume) override;
     void stop(int handle) override;
     void setVolume(int handle, float volume) override;
@@ -29,7 +29,7 @@ public:
     // The length in seconds of an OGG Vorbis file, or a negative value when it cannot be read.
     static float readOggDuration(const std::string& fullPath);
 
-private:
+  private:
     std::map<int, Voice> _voices;
     std::map<std::string, float> _durations;  // by path, read once
 };

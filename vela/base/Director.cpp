@@ -26,11 +26,14 @@ Director::Director() {
     _actionManager = new ActionManager();
     _eventDispatcher = new EventDispatcher();
     ActionManager* actions = _actionManager;
-    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, [actions](float dt) { actions->update(dt); });
+    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM,
+                               [actions](float dt) { actions->update(dt); });
     _drawList.reserve(1024);
 }
 
-TextureCache* Director::getTextureCache() const { return TextureCache::getInstance(); }
+TextureCache* Director::getTextureCache() const {
+    return TextureCache::getInstance();
+}
 
 void Director::setOpenGLView(GLView* view) {
     if (view == _view) return;
@@ -39,8 +42,12 @@ void Director::setOpenGLView(GLView* view) {
     _view = view;
 }
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size(0, 0); }
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2(0, 0); }
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : Size(0, 0);
+}
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2(0, 0);
+}
 
 void Director::setContentScaleFactor(float factor) {
     if (factor > 0.0f) _contentScaleFactor = factor;
@@ -147,9 +154,15 @@ void Director::end() {
     _ended = true;
 }
 
-void Director::handleTouchBegin(int id, float x, float y) { _touchQueue.push_back({EventTouch::Code::BEGAN, id, x, y}); }
-void Director::handleTouchMove(int id, float x, float y) { _touchQueue.push_back({EventTouch::Code::MOVED, id, x, y}); }
-void Director::handleTouchEnd(int id, float x, float y) { _touchQueue.push_back({EventTouch::Code::ENDED, id, x, y}); }
+void Director::handleTouchBegin(int id, float x, float y) {
+    _touchQueue.push_back({EventTouch::Code::BEGAN, id, x, y});
+}
+void Director::handleTouchMove(int id, float x, float y) {
+    _touchQueue.push_back({EventTouch::Code::MOVED, id, x, y});
+}
+void Director::handleTouchEnd(int id, float x, float y) {
+    _touchQueue.push_back({EventTouch::Code::ENDED, id, x, y});
+}
 void Director::handleTouchCancel(int id, float x, float y) {
     _touchQueue.push_back({EventTouch::Code::CANCELLED, id, x, y});
 }
@@ -209,7 +222,8 @@ void Director::reset() {
     delete _scheduler;
     _scheduler = new Scheduler();
     ActionManager* actions = _actionManager;
-    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, [actions](float dt) { actions->update(dt); });
+    _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM,
+                               [actions](float dt) { actions->update(dt); });
     AutoreleasePool::clear();
     _ended = false;
     _animating = true;

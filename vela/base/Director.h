@@ -26,7 +26,7 @@ class Scheduler;
 class TextureCache;
 
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     // --- view and resolution
@@ -88,7 +88,7 @@ public:
     // Drops every scene, listener, action, timer and cache (tests; the host at exit).
     void reset();
 
-private:
+  private:
     Director();
     struct TouchRecord {
         EventTouch::Code code;

@@ -13,7 +13,9 @@ LogSink& sink() {
 }
 }  // namespace
 
-void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
+void setLogSink(LogSink newSink) {
+    sink() = std::move(newSink);
+}
 
 void log(const char* format, ...) {
     char small[512];

@@ -36,8 +36,16 @@ void Scheduler::unscheduleUpdate(void* target) {
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
     unschedule(key, target);
-    Timer timer{target, key, std::move(callback), std::max(0.0f, interval), 0.0, std::max(0.0f, delay),
-                repeat, false, paused || isTargetPaused(target), false};
+    Timer timer{target,
+                key,
+                std::move(callback),
+                std::max(0.0f, interval),
+                0.0,
+                std::max(0.0f, delay),
+                repeat,
+                false,
+                paused || isTargetPaused(target),
+                false};
     if (_updating) {
         _pendingTimers.push_back(std::move(timer));
     } else {

@@ -11,7 +11,7 @@ namespace vela {
 class Ref;
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float dt)>;
 
     // Higher-priority work that the scheduler runs first each frame (the action manager).
@@ -25,8 +25,8 @@ public:
     // first (REPEAT_FOREVER for no end), the first call `delay` seconds from now. A timer with
     // the same target and key replaces the earlier one.
     static constexpr unsigned REPEAT_FOREVER = ~0u;
-    void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
 
@@ -43,7 +43,7 @@ public:
     // runs on the next update, removed work does not run again.
     void update(float dt);
 
-private:
+  private:
     struct Update {
         void* target;
         int priority;
@@ -56,9 +56,9 @@ private:
         std::string key;
         Callback callback;
         double interval;
-        double elapsed;      // time since the last call (or since scheduling, counting the delay)
+        double elapsed;  // time since the last call (or since scheduling, counting the delay)
         double delay;
-        unsigned repeat;     // calls still to make after the first, or REPEAT_FOREVER
+        unsigned repeat;  // calls still to make after the first, or REPEAT_FOREVER
         bool delayDone;
         bool paused;
         bool dead;

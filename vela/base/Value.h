@@ -7,7 +7,7 @@
 namespace vela {
 
 class Value {
-public:
+  public:
     enum class Type { NONE, BOOLEAN, INTEGER, DOUBLE, STRING };
 
     Value() = default;
@@ -31,7 +31,7 @@ public:
     bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }
 
-private:
+  private:
     Type _type = Type::NONE;
     int _int = 0;
     double _double = 0.0;

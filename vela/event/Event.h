@@ -12,7 +12,7 @@ class Node;
 
 // One finger. Locations are design points, origin bottom-left.
 class Touch : public Ref {
-public:
+  public:
     Touch() = default;
     int getId() const { return _id; }
     Vec2 getLocation() const { return _point; }
@@ -26,14 +26,14 @@ public:
     void setTouchInfo(int id, const Vec2& point, double time);  // used by the director
     void startAt(int id, const Vec2& point, double time);
 
-private:
+  private:
     int _id = 0;
     Vec2 _point, _previousPoint, _startPoint;
     double _startTime = 0.0, _time = 0.0;
 };
 
 class Event {
-public:
+  public:
     enum class Type { TOUCH, CUSTOM };
     explicit Event(Type type) : _type(type) {}
     virtual ~Event() = default;
@@ -46,31 +46,31 @@ public:
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* node) { _currentTarget = node; }
 
-private:
+  private:
     Type _type;
     bool _stopped = false;
     Node* _currentTarget = nullptr;
 };
 
 class EventTouch : public Event {
-public:
+  public:
     enum class Code { BEGAN, MOVED, ENDED, CANCELLED };
     explicit EventTouch(Code code) : Event(Type::TOUCH), _code(code) {}
     Code getEventCode() const { return _code; }
 
-private:
+  private:
     Code _code;
 };
 
 // A named event with user data owned by the sender (the host bridge attaches a ValueMap*).
 class EventCustom : public Event {
-public:
+  public:
     explicit EventCustom(std::string name) : Event(Type::CUSTOM), _name(std::move(name)) {}
     const std::string& getEventName() const { return _name; }
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
 
-private:
+  private:
     std::string _name;
     void* _userData = nullptr;
 };

@@ -9,7 +9,9 @@
 
 namespace vela {
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addListener(EventListener* listener) {
     listener->retain();
@@ -223,7 +225,8 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
             event.setCurrentTarget(l->_node);
             if (code == EventTouch::Code::MOVED && l->onTouchMoved) l->onTouchMoved(touch, &event);
             if (code == EventTouch::Code::ENDED && l->onTouchEnded) l->onTouchEnded(touch, &event);
-            if (code == EventTouch::Code::CANCELLED && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+            if (code == EventTouch::Code::CANCELLED && l->onTouchCancelled)
+                l->onTouchCancelled(touch, &event);
         }
     }
     --_dispatching;

@@ -19,7 +19,7 @@ namespace vela {
 class Node;
 
 class EventDispatcher : public Ref {
-public:
+  public:
     EventDispatcher() = default;
     ~EventDispatcher() override;
 
@@ -49,7 +49,7 @@ public:
 
     size_t getListenerCount() const;
 
-private:
+  private:
     void addListener(EventListener* listener);
     void sortTouchListeners();
     void collectSceneGraphOrder(Node* node);

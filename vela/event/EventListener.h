@@ -13,7 +13,7 @@ namespace vela {
 class Node;
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TOUCH_ONE_BY_ONE, CUSTOM };
 
     Type getType() const { return _type; }
@@ -26,7 +26,7 @@ public:
     Node* getSceneGraphNode() const { return _node; }
     int getFixedPriority() const { return _fixedPriority; }
 
-protected:
+  protected:
     explicit EventListener(Type type) : _type(type) {}
     friend class EventDispatcher;
 
@@ -34,14 +34,14 @@ protected:
     bool _enabled = true;
     bool _registered = false;
     bool _removed = false;
-    Node* _node = nullptr;    // scene-graph priority when set
+    Node* _node = nullptr;  // scene-graph priority when set
     int _fixedPriority = 0;
-    unsigned _order = 0;      // order of registration, to keep equal priorities stable
-    int _rank = -1;           // draw-order rank of the node during a touch dispatch
+    unsigned _order = 0;  // order of registration, to keep equal priorities stable
+    int _rank = -1;       // draw-order rank of the node during a touch dispatch
 };
 
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
 
     // Returning true claims the touch: its moves and end go to this listener.
@@ -56,7 +56,7 @@ public:
 
     bool hasClaimed(const Touch* touch) const;
 
-private:
+  private:
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     friend class EventDispatcher;
     bool _swallow = false;
@@ -64,11 +64,12 @@ private:
 };
 
 class EventListenerCustom : public EventListener {
-public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+  public:
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     const std::string& getEventName() const { return _eventName; }
 
-private:
+  private:
     EventListenerCustom() : EventListener(Type::CUSTOM) {}
     friend class EventDispatcher;
     std::string _eventName;

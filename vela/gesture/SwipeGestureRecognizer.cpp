@@ -8,7 +8,9 @@
 
 namespace vela {
 
-SwipeGestureRecognizer* SwipeGestureRecognizer::create() { return createNode<SwipeGestureRecognizer>(); }
+SwipeGestureRecognizer* SwipeGestureRecognizer::create() {
+    return createNode<SwipeGestureRecognizer>();
+}
 
 SwipeGestureRecognizer::SwipeGestureRecognizer() = default;
 
@@ -52,7 +54,9 @@ void SwipeGestureRecognizer::onEnter() {
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
 }
 
-void SwipeGestureRecognizer::onExit() { Node::onExit(); }
+void SwipeGestureRecognizer::onExit() {
+    Node::onExit();
+}
 
 bool SwipeGestureRecognizer::onTouchBegan(Touch* touch) {
     if (!isVisibleInWorld()) return false;

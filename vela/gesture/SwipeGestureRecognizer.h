@@ -30,7 +30,7 @@ struct Swipe {
 };
 
 class SwipeGestureRecognizer : public Node {
-public:
+  public:
     static constexpr float THRESHOLD = 10.0f;
 
     static SwipeGestureRecognizer* create();
@@ -52,7 +52,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     bool onTouchBegan(Touch* touch);
     void onTouchEnded(Touch* touch);
 

@@ -10,7 +10,9 @@
 namespace vela {
 
 namespace {
-bool isAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+bool isAbsolute(const std::string& p) {
+    return !p.empty() && p[0] == '/';
+}
 
 bool isRegularFile(const std::string& p) {
     struct stat st;
@@ -63,11 +65,21 @@ bool FileUtils::normalise(const std::string& path, std::string& out) {
     return true;
 }
 
-void FileUtils::setDefaultResourceRootPath(const std::string& path) { _resourceRoot = path; }
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
-void FileUtils::addSearchPath(const std::string& path) { _searchPaths.push_back(path); }
-void FileUtils::setWritablePath(const std::string& path) { _writablePath = path; }
-std::string FileUtils::getWritablePath() const { return withSeparator(_writablePath); }
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    _resourceRoot = path;
+}
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths = paths;
+}
+void FileUtils::addSearchPath(const std::string& path) {
+    _searchPaths.push_back(path);
+}
+void FileUtils::setWritablePath(const std::string& path) {
+    _writablePath = path;
+}
+std::string FileUtils::getWritablePath() const {
+    return withSeparator(_writablePath);
+}
 
 void FileUtils::reset() {
     _resourceRoot.clear();
@@ -88,13 +100,15 @@ std::vector<std::string> FileUtils::resolvedSearchPaths() const {
             add(withSeparator(_resourceRoot) + sp);
         }
     }
-    if (!_resourceRoot.empty()) add(_resourceRoot);
+    // Without search paths the root itself is the one place to look.
+    if (_searchPaths.empty() && !_resourceRoot.empty()) add(_resourceRoot);
     return out;
 }
 
 bool FileUtils::isInsideAllowed(const std::string& candidate) const {
     auto inside = [&](const std::string& base) {
-        return !base.empty() && candidate.size() > base.size() && candidate.compare(0, base.size(), base) == 0;
+        return !base.empty() && candidate.size() > base.size() &&
+               candidate.compare(0, base.size(), base) == 0;
     };
     for (const std::string& base : resolvedSearchPaths())
         if (inside(base)) return true;
@@ -124,7 +138,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return std::string();
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::vector<uint8_t> data;
@@ -144,7 +160,8 @@ std::string FileUtils::resolveWritable(const std::string& path) const {
     writable = withSeparator(writable);
     std::string norm;
     if (!normalise(isAbsolute(path) ? path : writable + path, norm)) return std::string();
-    if (norm.size() <= writable.size() || norm.compare(0, writable.size(), writable) != 0) return std::string();
+    if (norm.size() <= writable.size() || norm.compare(0, writable.size(), writable) != 0)
+        return std::string();
     return norm;
 }
 

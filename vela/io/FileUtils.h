@@ -1,5 +1,6 @@
 // Finding and reading files. Resources are looked up by relative name through the search
-// paths (each relative to the resource root unless absolute); the writable path is where the
+// paths (each relative to the resource root unless absolute; the root itself only when there are
+// no search paths); the writable path is where the
 // game keeps what it writes. A name from outside is only ever resolved inside those places:
 // absolute names outside them and names that climb out with ".." are refused.
 #pragma once
@@ -11,7 +12,7 @@
 namespace vela {
 
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     // The folder that relative search paths hang from (the host's asset folder).
@@ -48,7 +49,7 @@ public:
 
     void reset();  // clears search paths, root and writable path (tests)
 
-private:
+  private:
     FileUtils() = default;
     bool isInsideAllowed(const std::string& normalisedAbsolute) const;
     std::string resolveWritable(const std::string& path) const;

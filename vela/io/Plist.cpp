@@ -25,7 +25,7 @@ bool Node::asBool() const {
 namespace {
 
 class Parser {
-public:
+  public:
     explicit Parser(const std::string& s) : _s(s) {}
 
     bool parseDocument(Node& root, std::string* error) {
@@ -46,7 +46,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool fail(std::string* error, const char* what) {
         if (error) {
             int line = 1;
@@ -131,11 +131,16 @@ private:
                 continue;
             }
             const std::string entity = raw.substr(i + 1, semi - i - 1);
-            if (entity == "amp") out.push_back('&');
-            else if (entity == "lt") out.push_back('<');
-            else if (entity == "gt") out.push_back('>');
-            else if (entity == "quot") out.push_back('"');
-            else if (entity == "apos") out.push_back('\'');
+            if (entity == "amp")
+                out.push_back('&');
+            else if (entity == "lt")
+                out.push_back('<');
+            else if (entity == "gt")
+                out.push_back('>');
+            else if (entity == "quot")
+                out.push_back('"');
+            else if (entity == "apos")
+                out.push_back('\'');
             else if (!entity.empty() && entity[0] == '#') {
                 const long code = entity.size() > 1 && (entity[1] == 'x' || entity[1] == 'X')
                                       ? std::strtol(entity.c_str() + 2, nullptr, 16)
@@ -193,7 +198,8 @@ private:
                 if (_s.compare(_pos, 2, "</") == 0) return readCloseTag("dict") || setError("bad </dict>");
                 std::string keyTag;
                 bool keyClosed = false;
-                if (!readOpenTag(keyTag, keyClosed) || keyTag != "key") return setError("expected <key> in <dict>");
+                if (!readOpenTag(keyTag, keyClosed) || keyTag != "key")
+                    return setError("expected <key> in <dict>");
                 std::string key;
                 if (!keyClosed && !readText("key", key)) return false;
                 Node value;

@@ -11,9 +11,9 @@ namespace vela::plist {
 struct Node {
     enum class Type { DICT, ARRAY, STRING, INTEGER, REAL, BOOLEAN };
     Type type = Type::STRING;
-    std::string text;                                 // scalars
+    std::string text;  // scalars
     bool boolean = false;
-    std::vector<std::pair<std::string, Node>> dict;   // in file order
+    std::vector<std::pair<std::string, Node>> dict;  // in file order
     std::vector<Node> array;
 
     const Node* find(const std::string& key) const;

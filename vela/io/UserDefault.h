@@ -9,7 +9,7 @@
 namespace vela {
 
 class UserDefault {
-public:
+  public:
     static UserDefault* getInstance();
 
     // Loads the file (if it exists) and writes there from now on. "" keeps values in memory.
@@ -28,7 +28,7 @@ public:
     // Forgets everything in memory and the file path (tests, a new host).
     void reset();
 
-private:
+  private:
     UserDefault() = default;
     bool load();
 

@@ -6,7 +6,7 @@
 namespace vela {
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
 

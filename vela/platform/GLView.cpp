@@ -11,8 +11,12 @@ GLContextAttrs& contextAttrs() {
 }
 }  // namespace
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return contextAttrs(); }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return contextAttrs();
+}
 
 GLView* GLView::create(const std::string& name) {
     auto* view = new GLView();

@@ -23,7 +23,7 @@ enum class ResolutionPolicy {
 };
 
 class GLView : public Ref {
-public:
+  public:
     // name is only for hosts with a window title.
     static GLView* create(const std::string& name);
     static GLView* createWithFrameSize(const std::string& name, const Size& frameSize);
@@ -49,7 +49,7 @@ public:
     // Raw host touch in frame pixels (origin top-left) -> design points (origin bottom-left).
     Vec2 convertFrameToDesign(float frameX, float frameY) const;
 
-private:
+  private:
     GLView() = default;
     void updateDesign();
 

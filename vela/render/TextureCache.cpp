@@ -45,9 +45,13 @@ void TextureCache::setAtlasKeyPart(int index, uint32_t value) {
     atlasKey().partsSet |= 1u << index;
 }
 
-bool TextureCache::isAtlasKeyComplete() { return atlasKey().partsSet == 0xF; }
+bool TextureCache::isAtlasKeyComplete() {
+    return atlasKey().partsSet == 0xF;
+}
 
-void TextureCache::clearAtlasKey() { atlasKey() = AtlasKeyState(); }
+void TextureCache::clearAtlasKey() {
+    atlasKey() = AtlasKeyState();
+}
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
@@ -79,8 +83,8 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         texture = Texture2D::createWithRGBA(rgba.data(), width, height, fileName);
     } else {
         int width = 0, height = 0, channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height,
-                                                &channels, 4);
+        stbi_uc* pixels =
+            stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
         if (!pixels) {
             log("vela: cannot decode image %s: %s", fileName.c_str(), stbi_failure_reason());
             return nullptr;
@@ -120,9 +124,9 @@ std::string TextureCache::getCachedTextureInfo() const {
     for (const auto& [path, texture] : _textures) {
         const size_t bytes = texture->getData().size();
         totalBytes += bytes;
-        std::snprintf(line, sizeof(line), "\"%s\" id=%u refs=%u %d x %d RGBA8 = %zu KB\n", texture->getName().c_str(),
-                      texture->getId(), texture->getReferenceCount(), texture->getPixelsWide(),
-                      texture->getPixelsHigh(), bytes / 1024);
+        std::snprintf(line, sizeof(line), "\"%s\" id=%u refs=%u %d x %d RGBA8 = %zu KB\n",
+                      texture->getName().c_str(), texture->getId(), texture->getReferenceCount(),
+                      texture->getPixelsWide(), texture->getPixelsHigh(), bytes / 1024);
         text += line;
     }
     std::snprintf(line, sizeof(line), "TextureCache: %zu textures, %.2f MB\n", _textures.size(),

@@ -11,7 +11,7 @@ namespace vela {
 class Texture2D;
 
 class TextureCache {
-public:
+  public:
     static TextureCache* getInstance();
 
     // Part index 0..3 of the atlas key. The key is never logged or kept anywhere else.
@@ -30,7 +30,7 @@ public:
     std::string getCachedTextureInfo() const;
     size_t getTextureCount() const { return _textures.size(); }
 
-private:
+  private:
     TextureCache() = default;
     std::map<std::string, Texture2D*> _textures;
 };

@@ -41,7 +41,9 @@ std::shared_ptr<FontAtlas> FontAtlas::get(const std::string& fontFile, int pixel
     return atlas;
 }
 
-void FontAtlas::clearCache() { cache().clear(); }
+void FontAtlas::clearCache() {
+    cache().clear();
+}
 
 FontAtlas::~FontAtlas() {
     if (_texture) _texture->release();
@@ -102,7 +104,8 @@ bool FontAtlas::bake(const std::vector<uint8_t>& font, int pixelSize, const std:
 }
 
 const FontAtlas::Glyph& FontAtlas::glyph(uint32_t c) const {
-    if (c >= FIRST_RANGE_START && c < FIRST_RANGE_START + FIRST_RANGE_COUNT) return _glyphs[c - FIRST_RANGE_START];
+    if (c >= FIRST_RANGE_START && c < FIRST_RANGE_START + FIRST_RANGE_COUNT)
+        return _glyphs[c - FIRST_RANGE_START];
     if (c >= SECOND_RANGE_START && c < SECOND_RANGE_START + SECOND_RANGE_COUNT)
         return _glyphs[FIRST_RANGE_COUNT + (c - SECOND_RANGE_START)];
     return _glyphs['?' - FIRST_RANGE_START];

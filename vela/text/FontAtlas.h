@@ -11,7 +11,7 @@ namespace vela {
 class Texture2D;
 
 class FontAtlas {
-public:
+  public:
     struct Glyph {
         // Atlas rectangle in pixels and the quad relative to the pen on the baseline (pixels, y down).
         uint16_t x0, y0, x1, y1;
@@ -36,7 +36,7 @@ public:
     static constexpr uint32_t FIRST_RANGE_START = 32, FIRST_RANGE_COUNT = 95;
     static constexpr uint32_t SECOND_RANGE_START = 160, SECOND_RANGE_COUNT = 96;
 
-private:
+  private:
     FontAtlas() = default;
     bool bake(const std::vector<uint8_t>& font, int pixelSize, const std::string& name);
 

@@ -1,0 +1,183 @@
+#include <cmath>
+
+#include "VelaFixture.h"
+
+using namespace vela;
+
+namespace vela_test {
+namespace {
+
+class ActionsTest : public VelaTest {};
+
+TEST_F(ActionsTest, IntervalEndsAtFirstUpdateAtOrAfterItsDurationOnExactEndValue) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->setPosition(10, 20);
+    node->runAction(MoveTo::create(0.22f, Vec2(110, -80)));
+    frames(13);  // 0.2167 s
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_LT(node->getPositionX(), 110.0f);
+    frames(1);  // 0.2333 s: the first update at or after 0.22 s
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getPosition(), Vec2(110, -80));
+
+    // A duration of a whole number of frames ends on that frame, despite float sums.
+    node->runAction(FadeTo::create(0.5f, 0));
+    frames(29);
+    EXPECT_GT(node->getOpacity(), 0);
+    frames(1);
+    EXPECT_EQ(node->getOpacity(), 0);
+}
+
+TEST_F(ActionsTest, SineEasesFollowTheirCurves) {
+    Scene* scene = runScene();
+    Node* in = Node::create();
+    Node* out = Node::create();
+    scene->addChild(in);
+    scene->addChild(out);
+    in->runAction(EaseSineIn::create(MoveBy::create(1.0f, Vec2(100, 0))));
+    out->runAction(EaseSineOut::create(MoveBy::create(1.0f, Vec2(100, 0))));
+    struct Case {
+        int frame;
+        float in, out;
+    };
+    const float pi = 3.14159265f;
+    const Case cases[] = {{15, 100 * (1 - std::cos(0.25f * pi / 2)), 100 * std::sin(0.25f * pi / 2)},
+                          {30, 100 * (1 - std::cos(0.5f * pi / 2)), 100 * std::sin(0.5f * pi / 2)},
+                          {45, 100 * (1 - std::cos(0.75f * pi / 2)), 100 * std::sin(0.75f * pi / 2)},
+                          {60, 100, 100}};
+    int at = 0;
+    for (const Case& c : cases) {
+        frames(c.frame - at);
+        at = c.frame;
+        EXPECT_NEAR(in->getPositionX(), c.in, 0.01f) << "frame " << c.frame;
+        EXPECT_NEAR(out->getPositionX(), c.out, 0.01f) << "frame " << c.frame;
+    }
+    EXPECT_EQ(in->getPositionX(), 100.0f);
+    EXPECT_EQ(out->getPositionX(), 100.0f);
+}
+
+TEST_F(ActionsTest, SequenceAndSpawnOfMixedLengthsKeepEveryStepOnTime) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    Node* other = Node::create();
+    scene->addChild(node);
+    scene->addChild(other);
+    std::vector<std::pair<std::string, unsigned>> calls;
+    auto mark = [&](const char* what) {
+        return CallFunc::create(
+            [&calls, what] { calls.emplace_back(what, Director::getInstance()->getTotalFrames()); });
+    };
+    node->setVisible(false);
+    node->runAction(Sequence::create(
+        Show::create(), mark("shown"),
+        Spawn::create(MoveTo::create(0.3f, Vec2(30, 0)), ScaleTo::create(0.1f, 2.0f),
+                      TargetedAction::create(other, TintTo::create(0.2f, Color3B(255, 0, 0)))),
+        mark("spawned"), DelayTime::create(0.5f), mark("waited"), Place::create(Vec2(-5, -5)), Hide::create(),
+        mark("end"), nullptr));
+    frames(1);
+    EXPECT_TRUE(node->isVisible());
+    frames(6);  // 0.1167 s: the scale part is over and holds its end
+    EXPECT_EQ(node->getScaleX(), 2.0f);
+    EXPECT_LT(node->getPositionX(), 30.0f);
+    frames(6);  // 0.2167 s: the targeted tint is over
+    EXPECT_EQ(other->getColor(), Color3B(255, 0, 0));
+    frames(60);
+    const std::vector<std::pair<std::string, unsigned>> expected = {
+        {"shown", 1}, {"spawned", 18}, {"waited", 48}, {"end", 48}};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(node->getPosition(), Vec2(-5, -5));
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
+    Scene* scene = runScene();
+    Node* pointer = Node::create();
+    scene->addChild(pointer);
+    std::vector<unsigned> pulses;
+    // One pulse of 0.7 s: 0.6 s of fading and growing, then 0.1 s of waiting, then a reset.
+    pointer->runAction(RepeatForever::create(Sequence::create(
+        Spawn::create(ScaleTo::create(0.5f, 1.8f), FadeTo::create(0.6f, 0)), DelayTime::create(0.1f),
+        CallFunc::create([&] { pulses.push_back(Director::getInstance()->getTotalFrames()); }),
+        ScaleTo::create(0, 0.65f), FadeTo::create(0, 255))));
+    frames(42 * 3);
+    EXPECT_EQ(pulses, (std::vector<unsigned>{42, 84, 126}));
+    EXPECT_EQ(pointer->getOpacity(), 255);
+    EXPECT_EQ(pointer->getScaleX(), 0.65f);
+    pointer->stopAllActions();
+    frames(30);
+    EXPECT_EQ(pulses.size(), 3u);
+}
+
+TEST_F(ActionsTest, CallbacksMayStopActionsIncludingTheirOwnSequence) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    Node* mover = Node::create();
+    scene->addChild(node);
+    scene->addChild(mover);
+    mover->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    int after = 0;
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                         mover->stopAllActions();
+                                         node->stopAllActions();
+                                         node->runAction(MoveTo::create(0.1f, Vec2(5, 5)));
+                                     }),
+                                     CallFunc::create([&] { ++after; })));
+    frames(6);
+    const float stoppedAt = mover->getPositionX();
+    frames(12);
+    EXPECT_EQ(after, 0);  // the rest of the stopped sequence never ran
+    EXPECT_EQ(mover->getPositionX(), stoppedAt);
+    EXPECT_EQ(node->getPosition(), Vec2(5, 5));
+}
+
+TEST_F(ActionsTest, SequenceCallbackCanReplaceTheScene) {
+    Scene* first = runScene();
+    Scene* second = Scene::create();
+    Node* node = Node::create();
+    first->addChild(node);
+    int later = 0;
+    node->runAction(
+        Sequence::create(CallFunc::create([second] { Director::getInstance()->replaceScene(second); }),
+                         CallFunc::create([&] { ++later; }), MoveBy::create(1.0f, Vec2(10, 0))));
+    frames(1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
+    EXPECT_EQ(later, 1);                               // the step that replaced finished its frame
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);  // and the old scene's actions stopped with it
+    EXPECT_FALSE(node->isRunning());
+}
+
+TEST_F(ActionsTest, RemovedNodeStopsItsActionsAndPausedLoopStopsTime) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->retain();
+    node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    node->removeFromParent();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    node->release();
+
+    Node* mover = Node::create();
+    scene->addChild(mover);
+    mover->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    Director::getInstance()->stopAnimation();
+    frames(60);
+    EXPECT_EQ(mover->getPositionX(), 0.0f);
+    Director::getInstance()->startAnimation();
+    frames(30);
+    EXPECT_EQ(mover->getPositionX(), 30.0f);
+
+    // The time scale stretches time for everything on the scheduler.
+    Director::getInstance()->getScheduler()->setTimeScale(0.5f);
+    mover->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    frames(30);
+    EXPECT_NEAR(mover->getPositionX(), 45.0f, 0.01f);
+    frames(30);
+    EXPECT_EQ(mover->getPositionX(), 60.0f);
+    Director::getInstance()->getScheduler()->setTimeScale(1.0f);
+}
+
+}  // namespace
+}  // namespace vela_test

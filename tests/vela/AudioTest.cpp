@@ -1,0 +1,143 @@
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "VelaFixture.h"
+#include "vela/audio/SilentAudioBackend.h"
+
+using namespace vela;
+
+namespace vela_test {
+namespace {
+
+// A mono OGG Vorbis file of `seconds` of a quiet tone.
+std::string makeOgg(double seconds) {
+    const int rate = 22050;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    EXPECT_EQ(vorbis_encode_init_vbr(&vi, 1, rate, 0.1f), 0);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    std::string out;
+    auto write = [&](const ogg_page& page) {
+        out.append(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.append(reinterpret_cast<const char*>(page.body), page.body_len);
+    };
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page page;
+    while (ogg_stream_flush(&os, &page)) write(page);
+
+    const long total = std::lround(seconds * rate);
+    long done = 0;
+    bool eos = false;
+    while (!eos) {
+        const long n = std::min<long>(1024, total - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (long i = 0; i < n; ++i) buffer[0][i] = 0.1f * std::sin((done + i) * 0.05f);
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+            done += n;
+        } else {
+            vorbis_analysis_wrote(&vd, 0);
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page)) {
+                    write(page);
+                    if (ogg_page_eos(&page)) eos = true;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+class AudioTest : public VelaTest {
+  protected:
+    void SetUp() override {
+        VelaTest::SetUp();
+        AudioEngine::setBackend(&backend);
+        writeFile("res/sfx/short.ogg", makeOgg(0.25));
+        writeFile("res/bgm/long.ogg", makeOgg(1.0));
+        writeFile("res/sfx/bad.ogg", "not a vorbis file");
+    }
+    void TearDown() override {
+        AudioEngine::setBackend(nullptr);
+        VelaTest::TearDown();
+    }
+    SilentAudioBackend backend;
+};
+
+TEST_F(AudioTest, HandlesDurationsAndFinishCallbacksInVirtualTime) {
+    EXPECT_EQ(AudioEngine::play2d(""), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play2d("sfx/none.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play2d("sfx/bad.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_TRUE(logged("audio file not found: sfx/none.ogg"));
+
+    const int effect = AudioEngine::play2d("sfx/short.ogg", false, 0.5f);
+    ASSERT_GE(effect, 0);
+    EXPECT_NEAR(AudioEngine::getDuration(effect), 0.25, 0.01);
+    EXPECT_EQ(AudioEngine::getVolume(effect), 0.5f);
+    std::vector<std::pair<int, unsigned>> finished;
+    AudioEngine::setFinishCallback(effect, [&](int handle, const std::string& file) {
+        EXPECT_EQ(file, "sfx/short.ogg");
+        finished.emplace_back(handle, Director::getInstance()->getTotalFrames());
+    });
+    frames(14);  // 0.233 s
+    EXPECT_TRUE(finished.empty());
+    frames(2);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].first, effect);
+    EXPECT_FALSE(AudioEngine::isPlaying(effect));
+
+    // Stopping is not finishing; a looping sound never finishes.
+    int calls = 0;
+    const int stopped = AudioEngine::play2d("sfx/short.ogg");
+    AudioEngine::setFinishCallback(stopped, [&](int, const std::string&) { ++calls; });
+    const int looped = AudioEngine::play2d("sfx/short.ogg", true);
+    AudioEngine::setFinishCallback(looped, [&](int, const std::string&) { ++calls; });
+    AudioEngine::stop(stopped);
+    frames(60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(AudioEngine::isPlaying(looped));
+    AudioEngine::setVolume(looped, 2.0f);
+    EXPECT_EQ(backend.getVoices().at(looped).volume, 1.0f);
+}
+
+TEST_F(AudioTest, MusicRestartedFromItsOwnFinishCallbackKeepsRepeating) {
+    // The game loops its music by starting it again each time it ends.
+    int starts = 0;
+    std::function<void(int, const std::string&)> again = [&](int, const std::string& file) {
+        const int h = AudioEngine::play2d(file);
+        ++starts;
+        AudioEngine::setFinishCallback(h, again);
+    };
+    const int first = AudioEngine::play2d("bgm/long.ogg");
+    AudioEngine::setFinishCallback(first, again);
+    frames(60 * 3 + 5);
+    EXPECT_EQ(starts, 3);
+    EXPECT_EQ(AudioEngine::getPlayingCount(), 1u);
+}
+
+}  // namespace
+}  // namespace vela_test

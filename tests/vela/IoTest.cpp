@@ -1,0 +1,221 @@
+#include "VelaFixture.h"
+#include "vela/image/AtlasCipher.h"
+#include "vela/image/PngWriter.h"
+#include "vela/io/Plist.h"
+
+using namespace vela;
+
+namespace vela_test {
+namespace {
+
+class IoTest : public VelaTest {};
+
+TEST_F(IoTest, FileLookupStaysInsideSearchAndWritablePaths) {
+    writeFile("res/fonts/a.ttf", "font");
+    writeFile("other/b.txt", "secret");
+    writeFile("data/usr.db", "progress");
+    FileUtils* fu = FileUtils::getInstance();
+    EXPECT_EQ(fu->fullPathForFilename("fonts/a.ttf"), (dir / "res/fonts/a.ttf").string());
+    EXPECT_EQ(fu->getStringFromFile("fonts/a.ttf"), "font");
+    EXPECT_EQ(fu->getWritablePath(), (dir / "data").string() + "/");
+    EXPECT_TRUE(fu->isFileExist(fu->getWritablePath() + "usr.db"));
+    EXPECT_FALSE(fu->isFileExist("fonts/missing.ttf"));
+    EXPECT_TRUE(fu->isFileExist("fonts/./x/../a.ttf"));
+
+    const std::string refused[] = {"../other/b.txt", "fonts/../../other/b.txt",
+                                   (dir / "other/b.txt").string(), fu->getWritablePath() + "../other/b.txt",
+                                   "/etc/passwd"};
+    for (const std::string& name : refused) {
+        EXPECT_EQ(fu->fullPathForFilename(name), "") << name;
+        EXPECT_TRUE(fu->getDataFromFile(name).empty()) << name;
+    }
+    EXPECT_TRUE(logged("refused path outside the search paths"));
+
+    EXPECT_TRUE(fu->writeStringToFile("new", fu->getWritablePath() + "usr.db"));
+    EXPECT_EQ(fu->getStringFromFile(fu->getWritablePath() + "usr.db"), "new");
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/usr.db.tmp"));
+    EXPECT_FALSE(fu->writeStringToFile("x", (dir / "res/evil").string()));
+    EXPECT_FALSE(fu->writeStringToFile("x", "../res/evil"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "res/evil"));
+
+    // Search paths are tried in order.
+    writeFile("hd/fonts/a.ttf", "hd font");
+    fu->setSearchPaths({"hd", "res"});
+    EXPECT_EQ(fu->getStringFromFile("fonts/a.ttf"), "hd font");
+}
+
+TEST_F(IoTest, SettingsSurviveARestartAndIgnoreForeignFiles) {
+    const std::string path = (dir / "data/settings.txt").string();
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setFilePath(path);
+    EXPECT_TRUE(ud->getBoolForKey("isSoundOn", true));
+    EXPECT_EQ(ud->getIntegerForKey("musicVolume", 100), 100);
+    ud->setBoolForKey("isSoundOn", false);
+    ud->setIntegerForKey("musicVolume", -7);
+    ud->setIntegerForKey("odd\tkey\n", 3);
+
+    ud->reset();  // a new process
+    ud->setFilePath(path);
+    EXPECT_FALSE(ud->getBoolForKey("isSoundOn", true));
+    EXPECT_EQ(ud->getIntegerForKey("musicVolume", 100), -7);
+    EXPECT_EQ(ud->getIntegerForKey("odd\tkey\n", 0), 3);
+    EXPECT_EQ(ud->getIntegerForKey("isSoundOn", 42), 42);  // wrong type: the default
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    writeFile("data/settings.txt", "garbage\nisSoundOn\tb\t0\n");
+    ud->reset();
+    ud->setFilePath(path);
+    EXPECT_TRUE(ud->getBoolForKey("isSoundOn", true));
+    EXPECT_TRUE(logged("is not ours"));
+}
+
+constexpr const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>frames</key>
+  <dict>
+    <key>Tile.png</key>
+    <dict>
+      <key>frame</key><string>{{0,0},{4,2}}</string>
+      <key>offset</key><string>{1,-1}</string>
+      <key>rotated</key><false/>
+      <key>sourceSize</key><string>{6,4}</string>
+    </dict>
+    <key>Dot&amp;1.png</key>
+    <dict>
+      <key>frame</key><string>{{4,0},{2,4}}</string>
+      <key>offset</key><string>{0,0}</string>
+      <key>rotated</key><true/>
+      <key>sourceSize</key><string>{2,4}</string>
+    </dict>
+    <key>Broken.png</key>
+    <dict>
+      <key>frame</key><string>{{6,6},{40,40}}</string>
+    </dict>
+  </dict>
+  <key>metadata</key>
+  <dict>
+    <key>format</key><integer>2</integer>
+    <key>textureFileName</key><string>UI.png</string>
+  </dict>
+</dict>
+</plist>
+)";
+
+std::string png(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    const std::vector<uint8_t> bytes = encodePng(rgba.data(), w, h);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(IoTest, PlistSheetReadBackWithItsFrames) {
+    writeFile("res/UI.plist", kSheet);
+    writeFile("res/UI.png", png(8, 8, 255, 0, 0));
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("UI.plist"));
+    EXPECT_EQ(cache->getSpriteFrameCount(), 2u);
+    EXPECT_TRUE(logged("frame Broken.png has a bad rectangle"));
+
+    SpriteFrame* tile = cache->getSpriteFrameByName("Tile.png");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getRectInPixels(), Rect(0, 0, 4, 2));
+    EXPECT_EQ(tile->getOffsetInPixels(), Vec2(1, -1));
+    EXPECT_EQ(tile->getOriginalSizeInPixels(), Size(6, 4));
+    EXPECT_FALSE(tile->isRotated());
+    EXPECT_EQ(tile->getTexture()->getPixelsWide(), 8);
+    SpriteFrame* dot = cache->getSpriteFrameByName("Dot&1.png");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_TRUE(dot->isRotated());
+
+    // A sprite of the trimmed frame: content is the source size, the quad sits at the offset.
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::createWithSpriteFrameName("Tile.png");
+    sprite->setAnchorPoint(Vec2(0, 0));
+    scene->addChild(sprite);
+    EXPECT_EQ(sprite->getContentSize(), Size(6, 4));
+    EXPECT_EQ(sprite->getSpriteFrameName(), "Tile.png");
+    Director::getInstance()->drawScene();
+    const Quad& q = Director::getInstance()->getDrawList().quads().at(0);
+    // x: (6 - 4) / 2 + 1 = 2 points, y: (4 - 2) / 2 - 1 = 0; frame pixels are points x 2.
+    EXPECT_FLOAT_EQ(q.corners[0].x, 4);
+    EXPECT_FLOAT_EQ(q.corners[0].y, 0);
+    EXPECT_FLOAT_EQ(q.corners[2].x, 12);
+    EXPECT_FLOAT_EQ(q.corners[2].y, 4);
+    EXPECT_FLOAT_EQ(q.corners[3].u, 0.0f);
+    EXPECT_FLOAT_EQ(q.corners[3].v, 0.0f);
+    EXPECT_FLOAT_EQ(q.corners[1].u, 0.5f);
+    EXPECT_FLOAT_EQ(q.corners[1].v, 0.25f);
+
+    sprite->setFlippedX(true);
+    Director::getInstance()->drawScene();
+    const Quad& f = Director::getInstance()->getDrawList().quads().at(0);
+    EXPECT_FLOAT_EQ(f.corners[0].x, 0);  // mirrored inside the 6-point content
+    EXPECT_FLOAT_EQ(f.corners[0].u, 0.5f);
+
+    // A missing frame: logged once, draws nothing, never null.
+    Sprite* missing = Sprite::createWithSpriteFrameName("Nope.png");
+    ASSERT_NE(missing, nullptr);
+    scene->addChild(missing);
+    Director::getInstance()->drawScene();
+    EXPECT_EQ(Director::getInstance()->getDrawList().quads().size(), 1u);
+    EXPECT_TRUE(logged("sprite frame not found: Nope.png"));
+}
+
+TEST_F(IoTest, PlistParserRejectsBrokenText) {
+    plist::Node root;
+    std::string error;
+    EXPECT_FALSE(plist::parse("<plist><dict><key>a</key></dict></plist>", root, &error));
+    EXPECT_FALSE(plist::parse("<plist><dict><string>x</string></dict></plist>", root, &error));
+    EXPECT_FALSE(plist::parse("<plist>\n<dict>\n<key>a</key><string>x</dict></plist>", root, &error));
+    EXPECT_NE(error.find("line"), std::string::npos);
+    ASSERT_TRUE(plist::parse("<plist><array><integer>3</integer><real>1.5</real><true/></array></plist>",
+                             root, &error));
+    ASSERT_EQ(root.array.size(), 3u);
+    EXPECT_EQ(root.array[0].asNumber(), 3);
+    EXPECT_EQ(root.array[1].asNumber(), 1.5);
+    EXPECT_TRUE(root.array[2].asBool());
+}
+
+TEST_F(IoTest, EncipheredAtlasNeedsTheWholeKeyAndRefusesAWrongOne) {
+    const atlas::Key key{{0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u}};
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 4 * 4; ++i) rgba.insert(rgba.end(), {10, 20, 30, 255});
+    const std::vector<uint8_t> file = atlas::encode(rgba.data(), 4, 4, key);
+    writeFile("res/Tile.pvr.ccz", std::string(file.begin(), file.end()));
+    TextureCache* cache = TextureCache::getInstance();
+
+    TextureCache::setAtlasKeyPart(0, key.part[0]);
+    TextureCache::setAtlasKeyPart(1, key.part[1]);
+    TextureCache::setAtlasKeyPart(2, key.part[2]);
+    EXPECT_EQ(cache->addImage("Tile.pvr.ccz"), nullptr);
+    EXPECT_TRUE(logged("needs all four key parts"));
+
+    TextureCache::setAtlasKeyPart(3, 0x44444445u);
+    EXPECT_EQ(cache->addImage("Tile.pvr.ccz"), nullptr);
+    EXPECT_TRUE(logged("cannot read atlas Tile.pvr.ccz"));
+    for (const std::string& line : logLines) {
+        EXPECT_EQ(line.find("44444445"), std::string::npos) << line;
+        EXPECT_EQ(line.find("11111111"), std::string::npos) << line;
+    }
+
+    TextureCache::setAtlasKeyPart(3, key.part[3]);
+    Texture2D* texture = cache->addImage("Tile.pvr.ccz");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 4);
+    EXPECT_EQ(texture->getData()[0], 10);
+    EXPECT_EQ(cache->addImage("Tile.pvr.ccz"), texture);  // cached
+
+    writeFile("res/UI.png", png(3, 2, 1, 2, 3));
+    ASSERT_NE(cache->addImage("UI.png"), nullptr);
+    EXPECT_EQ(cache->addImage("missing.png"), nullptr);
+    EXPECT_TRUE(logged("texture file not found: missing.png"));
+    const std::string info = cache->getCachedTextureInfo();
+    EXPECT_NE(info.find("\"Tile.pvr.ccz\""), std::string::npos) << info;
+    EXPECT_NE(info.find("3 x 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("2 textures"), std::string::npos) << info;
+}
+
+}  // namespace
+}  // namespace vela_test

@@ -1,0 +1,219 @@
+#include <cmath>
+
+#include "VelaFixture.h"
+
+using namespace vela;
+
+namespace vela_test {
+namespace {
+
+class SceneGraphTest : public VelaTest {};
+
+// A scene that records its hooks.
+class HookScene : public Scene {
+  public:
+    static HookScene* create() { return createNode<HookScene>(); }
+    const char* getKind() const override { return "HookScene"; }
+    bool init() override {
+        ++inits;
+        return Scene::init();
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        events.push_back("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        events.push_back("entrance@" + std::to_string(Director::getInstance()->getTotalFrames()));
+    }
+    void onExit() override {
+        Scene::onExit();
+        events.push_back("exit");
+    }
+    int inits = 0;
+    std::vector<std::string> events;
+};
+
+class FailingNode : public Node {
+  public:
+    bool init() override { return false; }
+};
+
+TEST_F(SceneGraphTest, CreateRunsInitAutoreleasesAndReturnsNullOnFailure) {
+    EXPECT_EQ(createNode<FailingNode>(), nullptr);
+    HookScene* scene = HookScene::create();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->inits, 1);
+    EXPECT_EQ(scene->getReferenceCount(), 1u);
+    EXPECT_EQ(std::string(scene->getKind()), "HookScene");
+    EXPECT_EQ(scene->getContentSize(), Size(320, 480));
+    scene->retain();
+    AutoreleasePool::clear();
+    EXPECT_EQ(scene->getReferenceCount(), 1u);
+    scene->release();
+}
+
+TEST_F(SceneGraphTest, DrawOrderIsZThenInsertion) {
+    Scene* scene = runScene();
+    auto named = [&](const char* name, int z) {
+        Node* n = Node::create();
+        n->setName(name);
+        scene->addChild(n, z);
+        return n;
+    };
+    named("a", 0);
+    Node* b = named("b", -1);
+    named("c", 0);
+    named("d", 5);
+    named("e", -1);
+    auto order = [&] {
+        std::string s;
+        for (Node* n : scene->getChildren()) s += n->getName();
+        return s;
+    };
+    EXPECT_EQ(order(), "beacd");
+    b->setLocalZOrder(0);  // moves after the others already at 0
+    EXPECT_EQ(order(), "eacbd");
+    EXPECT_EQ(scene->getChildByName("d")->getLocalZOrder(), 5);
+}
+
+TEST_F(SceneGraphTest, TransformsAnchorsSkewAndWorldBoxes) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2.0f);
+    scene->addChild(parent);
+    Node* child = Node::create();
+    child->setContentSize(Size(10, 20));
+    child->setAnchorPoint(Vec2(0.5f, 0.5f));
+    child->setPosition(5, 5);
+    parent->addChild(child);
+    EXPECT_EQ(child->getBoundingBox(), Rect(0, -5, 10, 20));
+    EXPECT_EQ(child->getWorldBoundingBox(), Rect(100, 40, 20, 40));
+    EXPECT_EQ(child->convertToWorldSpace(Vec2(5, 10)), Vec2(110, 60));
+    const Vec2 back = child->convertToNodeSpace(Vec2(110, 60));
+    EXPECT_NEAR(back.x, 5, 1e-4);
+    EXPECT_NEAR(back.y, 10, 1e-4);
+
+    // Skew X leans the y axis: the top edge shifts right by tan(45°) × height (about the anchor).
+    LayerColor* strip = LayerColor::create(Color4B(255, 0, 0, 255), 10, 20);
+    strip->setAnchorPoint(Vec2(0, 0));
+    strip->setSkewX(45);
+    scene->addChild(strip);
+    const Vec2 topLeft = strip->convertToWorldSpace(Vec2(0, 20));
+    EXPECT_NEAR(topLeft.x, 20, 1e-4);
+    EXPECT_NEAR(topLeft.y, 20, 1e-4);
+
+    // Layers and scenes are placed by their corner; an anchor counts once that is switched off.
+    LayerColor* anchored = LayerColor::create(Color4B(0, 0, 0, 255), 40, 40);
+    anchored->setAnchorPoint(Vec2(0.5f, 0.5f));
+    anchored->setPosition(100, 100);
+    EXPECT_EQ(anchored->getBoundingBox().origin, Vec2(100, 100));
+    anchored->setIgnoreAnchorPointForPosition(false);
+    EXPECT_EQ(anchored->getBoundingBox().origin, Vec2(80, 80));
+}
+
+TEST_F(SceneGraphTest, VisibilityAndCascadedOpacityAsDrawn) {
+    Scene* scene = runScene();
+    Node* group = Node::create();
+    group->setCascadeOpacityEnabled(true);
+    group->setOpacity(128);
+    scene->addChild(group);
+    LayerColor* layer = LayerColor::create(Color4B(10, 20, 30, 200), 50, 50);
+    group->addChild(layer);
+    EXPECT_EQ(layer->getDisplayedOpacity(), 200 * 128 / 255);
+    Director::getInstance()->drawScene();
+    ASSERT_EQ(Director::getInstance()->getDrawList().quads().size(), 1u);
+    const Quad& q = Director::getInstance()->getDrawList().quads()[0];
+    EXPECT_EQ(q.corners[0].color, Color4B(10, 20, 30, 200 * 128 / 255));
+    EXPECT_EQ(q.texture, nullptr);
+    // Frame pixels at scale 2: (0,0)-(100,100).
+    EXPECT_FLOAT_EQ(q.corners[0].x, 0);
+    EXPECT_FLOAT_EQ(q.corners[2].x, 100);
+    EXPECT_FLOAT_EQ(q.corners[2].y, 100);
+
+    group->setVisible(false);
+    EXPECT_FALSE(layer->isVisibleInWorld());
+    Director::getInstance()->drawScene();
+    EXPECT_TRUE(Director::getInstance()->getDrawList().quads().empty());
+}
+
+TEST_F(SceneGraphTest, FixedWidthDesignResolution) {
+    struct Case {
+        float w, h;
+        float visibleHeight;
+    };
+    const Case cases[] = {
+        {320, 480, 480}, {1080, 1920, 569}, {750, 1334, 570}, {640, 1136, 568}, {2000, 1000, 160}};
+    for (const Case& c : cases) {
+        GLView* view = GLView::createWithFrameSize("t", Size(c.w, c.h));
+        view->setDesignResolutionSize(320, 480, ResolutionPolicy::FIXED_WIDTH);
+        EXPECT_EQ(view->getVisibleSize(), Size(320, c.visibleHeight)) << c.w << "x" << c.h;
+        // The design area is centred: its middle maps to the frame's middle, and touches convert back.
+        const float scale = c.w / 320;
+        const Vec2 mid = view->getDesignToFrame().apply(Vec2(160, c.visibleHeight / 2));
+        EXPECT_NEAR(mid.x, c.w / 2, 1e-3);
+        EXPECT_NEAR(mid.y, c.h / 2, 1e-3);
+        EXPECT_NEAR(view->getScaleX(), scale, 1e-6);
+        const Vec2 touch = view->convertFrameToDesign(c.w / 2, c.h / 2);  // top-left origin
+        EXPECT_NEAR(touch.x, 160, 1e-3);
+        EXPECT_NEAR(touch.y, c.visibleHeight / 2, 1e-3);
+        const Vec2 bottomLeft = view->convertFrameToDesign(0, c.h);
+        const Vec2 frameBack = view->getDesignToFrame().apply(bottomLeft);
+        EXPECT_NEAR(frameBack.x, 0, 1e-3);
+        EXPECT_NEAR(frameBack.y, 0, 1e-3);
+    }
+}
+
+TEST_F(SceneGraphTest, FadeRunsEntranceHookOnlyAtItsEndAndBlocksTouches) {
+    HookScene* first = HookScene::create();
+    Director::getInstance()->runWithScene(first);
+    EXPECT_EQ(first->events, (std::vector<std::string>{"enter", "entrance@0"}));
+    int touches = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        ++touches;
+        return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+
+    HookScene* second = HookScene::create();
+    second->retain();
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, second, Color3B::WHITE));
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), first);  // the switch waits for the next step
+    frames(1);
+    EXPECT_EQ(second->events, (std::vector<std::string>{"enter"}));
+    EXPECT_EQ(std::string(Director::getInstance()->getRunningScene()->getKind()), "TransitionFade");
+    Director::getInstance()->handleTouchBegin(1, 100, 100);
+    Director::getInstance()->handleTouchEnd(1, 100, 100);
+    frames(15);  // halfway: the screen is the fade colour alone
+    EXPECT_EQ(touches, 0);
+    const auto& quads = Director::getInstance()->getDrawList().quads();
+    ASSERT_FALSE(quads.empty());
+    EXPECT_EQ(quads.back().corners[0].color, Color4B(255, 255, 255, 255));
+    frames(13);
+    EXPECT_LT(quads.back().corners[0].color.a, 60);  // the new scene shows through
+    frames(1);                                       // frame 30: 0.5 s after the fade began at frame 1
+    EXPECT_EQ(second->events.size(), 1u);
+    frames(1);
+    EXPECT_EQ(second->events, (std::vector<std::string>{"enter", "entrance@31"}));
+    EXPECT_EQ(first->events.back(), "exit");
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
+    Director::getInstance()->handleTouchBegin(2, 100, 100);
+    frames(1);
+    EXPECT_EQ(touches, 1);
+    second->release();
+}
+
+TEST_F(SceneGraphTest, NodesAddedToARunningSceneEnterAndGetTheirEntranceHook) {
+    Scene* scene = runScene();
+    HookScene* late = HookScene::create();  // any node type will do; this one records hooks
+    scene->addChild(late);
+    EXPECT_TRUE(late->isRunning());
+    EXPECT_EQ(late->events.size(), 2u);
+    scene->removeChild(late);
+    EXPECT_EQ(late->events.back(), "exit");
+}
+
+}  // namespace
+}  // namespace vela_test
