@@ -1,0 +1,417 @@
+#include "game/scenes/LevelSelectionScene.h"
+
+#include <cstdio>
+
+#include "game/scenes/GameScene.h"
+#include "game/state/GameManager.h"
+#include "game/state/Tables.h"
+#include "vela/2d/Label.h"
+#include "vela/2d/Layer.h"
+#include "vela/2d/Menu.h"
+#include "vela/2d/Sprite.h"
+#include "vela/2d/Transition.h"
+#include "vela/action/Actions.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+#include "vela/event/Event.h"
+#include "vela/event/EventDispatcher.h"
+#include "vela/event/EventListener.h"
+
+using vela::Vec2;
+
+namespace {
+
+constexpr const char* kFont = "fonts/BuiltTitlingSb-Regular.ttf";
+constexpr const char* kButtonSound = "sfx/sfx-button.ogg";
+constexpr const char* kMusic = "bgm/bgm-main.ogg";
+constexpr int kOverlayZ = 999999;
+constexpr int kMarkZ = 9999;
+
+vela::Size visibleSize() {
+    return vela::Director::getInstance()->getVisibleSize();
+}
+
+std::string indexed(const char* list, size_t i) {
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
+
+// Both groups by half the screen width, the top one by dx and the bottom one the other way.
+vela::FiniteTimeAction* slideGroups(vela::Node* top, vela::Node* bottom, float duration, float dx) {
+    return vela::Spawn::create(
+        vela::TargetedAction::create(top,
+                                     vela::EaseSineOut::create(vela::MoveBy::create(duration, Vec2(dx, 0)))),
+        vela::TargetedAction::create(
+            bottom, vela::EaseSineOut::create(vela::MoveBy::create(duration, Vec2(-dx, 0)))));
+}
+
+}  // namespace
+
+LevelSelectionScene* LevelSelectionScene::createScene() {
+    return vela::createNode<LevelSelectionScene>();
+}
+
+LevelSelectionScene::~LevelSelectionScene() {
+    for (vela::Sprite* sprite : tileSprites) sprite->release();
+    for (vela::Sprite* sprite : numberSprites) sprite->release();
+    if (touchListener) {
+        getEventDispatcher()->removeEventListener(touchListener);
+        touchListener->release();
+    }
+}
+
+float LevelSelectionScene::getUiFactor(vela::Size visible) {
+    const float ratio = visible.height / visible.width;
+    if (ratio <= 1.4) return 0.75f;
+    if (ratio <= 1.6) return 0.85f;
+    return 1.0f;
+}
+
+float LevelSelectionScene::getNotchOffset(vela::Size visible) {
+    const float ratio = visible.height / visible.width;
+    return ratio >= 1.95 ? 20.0f : 0.0f;
+}
+
+std::string LevelSelectionScene::getTileFrameName(int n) {
+    if (n < 1 || n > kLevelsPerSet) return "Lock.png";
+    char name[16];
+    std::snprintf(name, sizeof name, "Num%d.png", n);
+    return name;
+}
+
+void LevelSelectionScene::loadThemeColors() {
+    const vela::Color3B* theme = themeTable[setThemeIndexes[setIndex]];
+    for (int k = 0; k < kThemeColorCount; ++k) themeColors[k] = theme[k];
+}
+
+bool LevelSelectionScene::init() {
+    if (!vela::Scene::init()) return false;
+
+    GameManager* gm = GameManager::getInstance();
+    levelData = levelSelectionBoard;
+    setIndex = gm->getCurSetIdx();
+    loadThemeColors();
+    const LoadResult loaded = board.load(levelData);
+    if (loaded != LoadResult::Ok) {
+        vela::log("Level selection board refused: %s", loadResultName(loaded));
+        return false;
+    }
+    const vela::Size visible = visibleSize();
+    layout = layoutLevelSelectionBoard(board, visible);
+
+    backgroundLayer = vela::LayerColor::create(vela::Color4B(themeColors[0], 255));
+    backgroundLayer->setName("backgroundLayer");
+    addChild(backgroundLayer);
+    addChild(vela::Layer::create());
+    boardLayer = vela::Layer::create();
+    boardLayer->setName("boardLayer");
+    addChild(boardLayer);
+
+    for (int y = 0; y < board.height; ++y) {
+        for (int x = 0; x < board.width; ++x) {
+            const int n = board.boardStates[x][y];
+            if (n < 1) continue;
+            const int status = gm->getLevelStatus(kLevelsPerSet * setIndex + n - 1);
+            tileLevelOffsets[getTileIndexForCoord(x, y)] = n - 1;
+
+            auto* tile = vela::Sprite::createWithSpriteFrameName("Tile.png");
+            tile->setColor(getTileColor(n % 2));
+            tile->setPosition(layout.tilePositions[x][y]);
+            tile->setScale(layout.scale);
+            tile->setTag(n);
+            tile->setName(indexed("tileSprites", tileSprites.size()));
+            boardLayer->addChild(tile, getTileZOrder(x, y));
+            tile->retain();
+            tileSprites.push_back(tile);
+
+            // The mark sits on the block's centre, not raised like the play scene's dots.
+            auto* mark =
+                vela::Sprite::createWithSpriteFrameName(status == 0 ? "Lock.png" : getTileFrameName(n));
+            mark->setPosition(tile->getPosition());
+            mark->setColor(getInverseTileColor(n % 2));
+            mark->setScale(layout.scale);
+            mark->setName(indexed("numberSprites", numberSprites.size()));
+            boardLayer->addChild(mark, kMarkZ);
+            mark->retain();
+            numberSprites.push_back(mark);
+        }
+    }
+
+    setupUI();
+    disableTouch();
+    return true;
+}
+
+vela::Sprite* LevelSelectionScene::addPlate(vela::Node* group, bool left, const vela::Color3B& color, float y,
+                                            const char* name) {
+    const vela::Size visible = visibleSize();
+    const float f = getUiFactor(visible);
+    auto* plate = vela::Sprite::createWithSpriteFrameName("ButtonBase.png");
+    plate->setFlippedX(left);
+    plate->setFlippedY(left);
+    plate->setAnchorPoint(left ? Vec2(0.0f, 0.5f) : Vec2(1.0f, 0.5f));
+    plate->setScale(f);
+    plate->setColor(color);
+    plate->setPosition(left ? -15.0f * f : visible.width + 15.0f * f, y);
+    plate->setName(name);
+    group->addChild(plate);
+    return plate;
+}
+
+void LevelSelectionScene::setupUI() {
+    const vela::Size visible = visibleSize();
+    const float f = getUiFactor(visible);
+    const float notch = getNotchOffset(visible);
+    GameManager* gm = GameManager::getInstance();
+
+    touchListener = vela::EventListenerTouchOneByOne::create();
+    touchListener->retain();
+    touchListener->onTouchBegan = [this](vela::Touch* t, vela::Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](vela::Touch* t, vela::Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](vela::Touch* t, vela::Event* e) { onTouchEnded(t, e); };
+    // A cancelled touch (a transition starting) must not leave a mark enlarged.
+    touchListener->onTouchCancelled = [this](vela::Touch*, vela::Event*) {
+        selectedTileIndex = -1;
+        resetMarkScales();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    topGroup = vela::Layer::create();
+    topGroup->setName("topGroup");
+    addChild(topGroup);
+    bottomGroup = vela::Layer::create();
+    bottomGroup->setName("bottomGroup");
+    addChild(bottomGroup);
+
+    const float topY = visible.height - 80.0f * f - notch;
+    upperTopPlate = addPlate(topGroup, true, themeColors[1], topY, "upperTopPlate");
+    lowerTopPlate = addPlate(topGroup, true, themeColors[1], topY - 40.0f * f, "lowerTopPlate");
+    const float bottomY = 80.0f * f + notch;
+    lowerBottomPlate = addPlate(bottomGroup, false, themeColors[2], bottomY, "lowerBottomPlate");
+    upperBottomPlate = addPlate(bottomGroup, false, themeColors[2], bottomY + 40.0f * f, "upperBottomPlate");
+
+    topMenu = vela::Menu::create();
+    topMenu->setPosition(0.0f, 0.0f);
+    topMenu->setName("topMenu");
+    topGroup->addChild(topMenu);
+
+    char text[32];
+    std::snprintf(text, sizeof text, "SET-%d", setIndex + 1);
+    setLabel = vela::Label::createWithTTF(text, kFont, 20.0f * f);
+    setLabel->setColor(themeColors[2]);
+    setLabel->setPosition(38.0f * f, upperTopPlate->getPositionY());
+    setLabel->setName("setLabel");
+    topGroup->addChild(setLabel);
+    std::snprintf(text, sizeof text, "%d/%d", gm->getLevelSetProgress(setIndex), kLevelsPerSet);
+    progressLabel = vela::Label::createWithTTF(text, kFont, 20.0f * f);
+    progressLabel->setColor(themeColors[2]);
+    progressLabel->setPosition(38.0f * f, lowerTopPlate->getPositionY());
+    progressLabel->setName("progressLabel");
+    topGroup->addChild(progressLabel);
+
+    auto pageItem = [&](const char* label, void (LevelSelectionScene::*action)(vela::Ref*), float y,
+                        const char* name) {
+        auto* text = vela::Label::createWithTTF(label, kFont, 18.0f * f);
+        text->setColor(themeColors[1]);
+        text->setName(std::string(name) + "Label");
+        auto* item = vela::MenuItemLabel::create(text, vela::menuCallback(this, action));
+        item->setPosition(visible.width - 37.0f * f, y);
+        item->setTouchMargin(86.0f * f, 12.0f * f);
+        item->setName(std::string(name) + "Item");
+        return item;
+    };
+    prevItem = pageItem("PREV", &LevelSelectionScene::selectPrev, lowerBottomPlate->getPositionY(), "prev");
+    nextItem = pageItem("NEXT", &LevelSelectionScene::selectNext, upperBottomPlate->getPositionY(), "next");
+    bottomMenu = vela::Menu::create(prevItem, nextItem);
+    bottomMenu->setPosition(0.0f, 0.0f);
+    bottomMenu->setName("bottomMenu");
+    bottomGroup->addChild(bottomMenu);
+
+    topGroup->setPositionX(-visible.width / 2.0f);
+    bottomGroup->setPositionX(visible.width / 2.0f);
+
+    pageOverlay = vela::LayerColor::create(vela::Color4B(themeColors[0], 255));
+    pageOverlay->setOpacity(0);
+    pageOverlay->setVisible(false);
+    pageOverlay->setName("pageOverlay");
+    addChild(pageOverlay, kOverlayZ);
+
+    reloadUI();
+}
+
+void LevelSelectionScene::reloadUI() {
+    GameManager* gm = GameManager::getInstance();
+    loadThemeColors();
+
+    backgroundLayer->setColor(themeColors[0]);
+    pageOverlay->setColor(themeColors[0]);
+    upperTopPlate->setColor(themeColors[1]);
+    lowerTopPlate->setColor(themeColors[1]);
+    prevItem->getLabel()->setColor(themeColors[1]);
+    nextItem->getLabel()->setColor(themeColors[1]);
+    lowerBottomPlate->setColor(themeColors[2]);
+    upperBottomPlate->setColor(themeColors[2]);
+    setLabel->setColor(themeColors[2]);
+    progressLabel->setColor(themeColors[2]);
+
+    char text[32];
+    std::snprintf(text, sizeof text, "SET - %d", setIndex + 1);
+    setLabel->setString(text);
+    std::snprintf(text, sizeof text, "%d / %d", gm->getLevelSetProgress(setIndex), kLevelsPerSet);
+    progressLabel->setString(text);
+
+    for (size_t i = 0; i < tileSprites.size(); ++i) {
+        const int n = tileSprites[i]->getTag();
+        tileSprites[i]->setColor(getTileColor(n % 2));
+        const bool locked = gm->getLevelStatus(kLevelsPerSet * setIndex + n - 1) == 0;
+        numberSprites[i]->setSpriteFrame(locked ? "Lock.png" : getTileFrameName(n));
+        numberSprites[i]->setColor(getInverseTileColor(n % 2));
+    }
+
+    if (setIndex == 0) {
+        lowerBottomPlate->setOpacity(150);
+        prevItem->setOpacity(200);
+        prevItem->setEnabled(false);
+    } else if (setIndex == kSetCount - 1) {
+        upperBottomPlate->setOpacity(150);
+        nextItem->setOpacity(200);
+        nextItem->setEnabled(false);
+    } else {
+        lowerBottomPlate->setOpacity(255);
+        upperBottomPlate->setOpacity(255);
+        prevItem->setOpacity(255);
+        nextItem->setOpacity(255);
+        prevItem->setEnabled(true);
+        nextItem->setEnabled(true);
+    }
+}
+
+void LevelSelectionScene::onEnterTransitionDidFinish() {
+    vela::Scene::onEnterTransitionDidFinish();
+    GameManager::getInstance()->playMusic(kMusic, true);
+    const float half = visibleSize().width / 2.0f;
+    runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, half),
+                                     vela::CallFunc::create([this] { enableTouch(); })));
+}
+
+void LevelSelectionScene::selectPrev(vela::Ref* sender) {
+    (void)sender;
+    page(-1);
+}
+
+void LevelSelectionScene::selectNext(vela::Ref* sender) {
+    (void)sender;
+    page(+1);
+}
+
+void LevelSelectionScene::page(int step) {
+    // The end items are disabled; this only keeps a direct call inside the six sets.
+    if (setIndex + step < 0 || setIndex + step >= kSetCount) return;
+    GameManager::getInstance()->playEffect(kButtonSound);
+    disableTouch();
+    setIndex += step;
+    pageOverlay->setOpacity(0);
+    pageOverlay->setVisible(true);
+
+    const float half = visibleSize().width / 2.0f;
+    runAction(vela::Sequence::create(
+        slideGroups(topGroup, bottomGroup, 0.25f, -half),
+        vela::TargetedAction::create(pageOverlay, vela::FadeTo::create(0.25f, 255)),
+        vela::CallFunc::create([this] { reloadUI(); }),
+        vela::TargetedAction::create(pageOverlay, vela::FadeTo::create(0.25f, 0)),
+        slideGroups(topGroup, bottomGroup, 0.25f, half), vela::CallFunc::create([this] {
+            enableTouch();
+            pageOverlay->setVisible(false);
+        })));
+}
+
+bool LevelSelectionScene::onTouchBegan(vela::Touch* touch, vela::Event* event) {
+    (void)event;
+    selectedTileIndex = getSelectedTileIndexForCoord(touch->getLocation());
+    if (selectedTileIndex != -1 && board.stateAt(selectedTileIndex) < 1) selectedTileIndex = -1;
+    if (selectedTileIndex != -1) {
+        const int n = board.stateAt(selectedTileIndex);
+        for (size_t i = 0; i < tileSprites.size(); ++i) {
+            if (tileSprites[i]->getTag() == n) numberSprites[i]->setScale(layout.scale * 1.2f);
+        }
+    }
+    return true;
+}
+
+void LevelSelectionScene::onTouchMoved(vela::Touch* touch, vela::Event* event) {
+    (void)event;
+    // Sliding off a tile gives it up for this touch; coming back does not take it again.
+    if (getSelectedTileIndexForCoord(touch->getLocation()) != selectedTileIndex) {
+        selectedTileIndex = -1;
+        resetMarkScales();
+    }
+}
+
+void LevelSelectionScene::onTouchEnded(vela::Touch* touch, vela::Event* event) {
+    (void)touch;
+    (void)event;
+    if (selectedTileIndex != -1) {
+        const int level = kLevelsPerSet * setIndex + tileLevelOffsets[selectedTileIndex];
+        if (GameManager::getInstance()->getLevelStatus(level) != 0) startLevel(level);
+    }
+    selectedTileIndex = -1;
+    resetMarkScales();
+}
+
+void LevelSelectionScene::startLevel(int level) {
+    GameManager* gm = GameManager::getInstance();
+    gm->playEffect(kButtonSound);
+    disableTouch();
+    gm->setCurLvlIdx(level);
+    gm->saveData();
+
+    const float half = visibleSize().width / 2.0f;
+    const vela::Color3B fade = themeColors[0];
+    runAction(vela::Sequence::create(
+        slideGroups(topGroup, bottomGroup, 0.3f, -half), vela::CallFunc::create([this, fade, half] {
+            if (vela::Scene* play = GameScene::createScene()) {
+                vela::Director::getInstance()->replaceScene(vela::TransitionFade::create(0.5f, play, fade));
+                return;
+            }
+            // The play scene refused the level (its reason is in the log): stay here, usable.
+            runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, half),
+                                             vela::CallFunc::create([this] { enableTouch(); })));
+        })));
+}
+
+void LevelSelectionScene::resetMarkScales() {
+    for (vela::Sprite* mark : numberSprites) mark->setScale(layout.scale);
+}
+
+int LevelSelectionScene::getTileIndexForCoord(int x, int y) const {
+    return board.getTileIndexForCoord(x, y);
+}
+
+TileCoord LevelSelectionScene::getTileCoordForIndex(int index) const {
+    return board.getTileCoordForIndex(index);
+}
+
+Vec2 LevelSelectionScene::getTilePositionForIndex(int index) const {
+    if (index < 0) return Vec2(0, 0);
+    const TileCoord c = getTileCoordForIndex(index);
+    return layout.tilePositions[c.x][c.y];
+}
+
+int LevelSelectionScene::getSelectedTileIndexForCoord(const Vec2& point) const {
+    return ::getSelectedTileIndexForCoord(board, layout, point);
+}
+
+void LevelSelectionScene::enableTouch() {
+    touchListener->setEnabled(true);
+    topMenu->setEnabled(true);
+    bottomMenu->setEnabled(true);
+}
+
+void LevelSelectionScene::disableTouch() {
+    touchListener->setEnabled(false);
+    topMenu->setEnabled(false);
+    bottomMenu->setEnabled(false);
+}
+
+bool LevelSelectionScene::isTouchEnabled() const {
+    return touchListener->isEnabled() && bottomMenu->isEnabled();
+}
