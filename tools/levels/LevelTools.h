@@ -1,0 +1,73 @@
+// The parts of the `levels` tool that tests drive directly: making candidate
+// levels, picking levels by measurement, writing the table source and drawing a
+// board as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/board/Solver.h"
+#include "game/state/Level.h"
+
+// What a generated level looks like. Holes are placed at random, and the shape is
+// kept only when its cells hang together, its outer rows and columns are used and
+// the walk finds a lane count in range; the lanes get `colors` distinct colours.
+struct GenerateOptions {
+    int width = 2;
+    int height = 4;
+    int holesMin = 0;
+    int holesMax = 0;
+    int lanesMin = 2;
+    int lanesMax = 5;
+    int colors = 2;  // distinct lane colours, 2 or 3
+    int moves = 6;
+    int themeIndex = 0;
+    int maxDots = 4;  // dots on one block
+};
+
+// One candidate, scrambled backwards from its solved board the way the editor does
+// it: a block moved into the empty cell gains a dot and the move is put at the
+// front of the solution. Every block is moved at least once, so the record has a
+// single 0 cell. Reproducible: the same options and seed give the same level.
+// nullopt when no shape or scramble fits the options within a few thousand tries.
+std::optional<Level> generateLevel(const GenerateOptions& options, uint64_t seed);
+
+// One line of a level plan: either a level kept as it is in the compiled table, or
+// a level to generate from `options`, chosen among `candidates` seeds from `seed`
+// on: the one whose difficulty is closest to `targetDifficulty` among those a
+// random tapper solves with a chance of at most `maxRandomSuccess`.
+struct PlanEntry {
+    int level = 0;
+    bool keep = false;
+    GenerateOptions options;
+    double targetDifficulty = 0;
+    double maxRandomSuccess = 1.0;
+    uint64_t seed = 1;
+    int candidates = 200;
+};
+
+// Reads a plan: one entry per line, "#" comments. Lines are
+//   keep LEVEL
+//   make LEVEL theme=T size=WxH holes=A-B lanes=A-B colors=C moves=M difficulty=D [random=P] [seed=S]
+//        [candidates=N]
+bool parsePlan(const std::string& text, std::vector<PlanEntry>& plan, std::string& error);
+
+struct Chosen {
+    Level level;
+    SolveResult measure;
+    uint64_t seed = 0;
+};
+
+// Makes the level of one plan entry; nullopt when no candidate passes. Uses up to
+// `threads` threads; the result does not depend on their number.
+std::optional<Chosen> makePlannedLevel(const PlanEntry& entry, int threads);
+
+// The level table's source file: every record in export text, in order.
+std::string levelTableSource(const std::vector<Level>& levels);
+
+// The board drawn as text, top row first, odd rows shifted half a cell right. A
+// block shows its colour letter (A, B, C for colours 0, 1, 2) and its dots, the
+// empty tile "__", a hole nothing; under each row the lane of every cell.
+std::string showLevel(const Level& level);

@@ -1,0 +1,384 @@
+// levels: checks, measures, prints, makes and writes the level table.
+//
+//   levels verify [FILE...]               check the compiled table, or export text files
+//   levels solve [--tsv] [--file FILE] [N...]
+//   levels export [N...]                  the compiled table as export text
+//   levels generate [--seed S] [--count K] --size WxH --moves M [--holes A-B] [--lanes A-B]
+//                   [--colors C] [--theme T]
+//   levels generate --plan FILE [--threads N]
+//   levels table [FILE] [-o OUT]          the level table's source, from FILE or the compiled table
+//   levels show [--file FILE] [N...]
+//
+// Exit codes: 0 all well, 1 a check failed, 2 bad usage or unreadable input.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/board/LevelCheck.h"
+#include "game/board/LevelText.h"
+#include "game/board/Solver.h"
+#include "game/state/Tables.h"
+#include "tools/levels/LevelTools.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+const char* kUsage =
+    "usage: levels verify [FILE...]\n"
+    "       levels solve [--tsv] [--file FILE] [N...]\n"
+    "       levels export [N...]\n"
+    "       levels generate [--seed S] [--count K] --size WxH --moves M [--holes A-B] [--lanes A-B]\n"
+    "                       [--colors C] [--theme T]\n"
+    "       levels generate --plan FILE [--threads N]\n"
+    "       levels table [FILE] [-o OUT]\n"
+    "       levels show [--file FILE] [N...]\n";
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "levels: %s\n%s", message.c_str(), kUsage);
+    return kUsageError;
+}
+
+struct Input {
+    std::vector<Level> levels;
+    std::string name;  // file name, or empty for the compiled table
+};
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// Levels from an export text file; prints the reason and returns false when it cannot.
+bool readLevels(const std::string& path, Input& input) {
+    std::string text;
+    if (!readFile(path, text)) {
+        std::fprintf(stderr, "levels: cannot read %s\n", path.c_str());
+        return false;
+    }
+    LevelTextError error;
+    if (!parseLevelText(text, input.levels, error)) {
+        std::fprintf(stderr, "levels: %s:%d: %s\n", path.c_str(), error.line, error.message.c_str());
+        return false;
+    }
+    input.name = path;
+    return true;
+}
+
+Input compiledTable() {
+    Input input;
+    input.levels.assign(levelTable, levelTable + kLevelCount);
+    return input;
+}
+
+bool parseIndex(const std::string& text, int count, int& index) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0 || v >= count) return false;
+    index = static_cast<int>(v);
+    return true;
+}
+
+// The level indexes named on the command line, or all of them.
+bool pickIndexes(const std::vector<std::string>& args, int count, std::vector<int>& indexes) {
+    if (args.empty()) {
+        for (int i = 0; i < count; ++i) indexes.push_back(i);
+        return true;
+    }
+    for (const std::string& a : args) {
+        int index = 0;
+        if (!parseIndex(a, count, index)) {
+            usage("no level \"" + a + "\" (levels are 0.." + std::to_string(count - 1) + ")");
+            return false;
+        }
+        indexes.push_back(index);
+    }
+    return true;
+}
+
+int verifyLevels(const Input& input) {
+    int failures = 0;
+    const std::string where = input.name.empty() ? "" : input.name + ": ";
+    for (std::size_t i = 0; i < input.levels.size(); ++i) {
+        for (const LevelProblem& p : checkLevel(input.levels[i])) {
+            ++failures;
+            std::printf("%slevel %zu: %s: ", where.c_str(), i, p.property.c_str());
+            if (p.cell >= 0) std::printf("cell %d: ", p.cell);
+            std::printf("%s\n", p.detail.c_str());
+        }
+    }
+    std::printf("%s%zu levels, %s\n", where.c_str(), input.levels.size(),
+                failures == 0 ? "all passed" : (std::to_string(failures) + " problems").c_str());
+    return failures == 0 ? 0 : 1;
+}
+
+int cmdVerify(const std::vector<std::string>& args) {
+    if (args.empty()) return verifyLevels(compiledTable());
+    int status = 0;
+    for (const std::string& path : args) {
+        if (!path.empty() && path[0] == '-') return usage("unknown option " + path);
+        Input input;
+        if (!readLevels(path, input)) return kUsageError;
+        status = std::max(status, verifyLevels(input));
+    }
+    return status;
+}
+
+int cmdSolve(const std::vector<std::string>& args) {
+    bool tsv = false;
+    Input input = compiledTable();
+    std::vector<std::string> picks;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (args[k] == "--tsv") {
+            tsv = true;
+        } else if (args[k] == "--file") {
+            if (k + 1 >= args.size()) return usage("--file needs a file");
+            input = Input();
+            if (!readLevels(args[++k], input)) return kUsageError;
+        } else if (!args[k].empty() && args[k][0] == '-') {
+            return usage("unknown option " + args[k]);
+        } else {
+            picks.push_back(args[k]);
+        }
+    }
+    std::vector<int> indexes;
+    if (!pickIndexes(picks, static_cast<int>(input.levels.size()), indexes)) return kUsageError;
+    if (tsv) std::printf("index\tsolutions\tstates\tdifficulty\n");
+    int status = 0;
+    for (int i : indexes) {
+        const SolveResult r = solveLevel(input.levels[i]);
+        if (!r.loaded) {
+            std::fprintf(stderr, "levels: level %d cannot be loaded\n", i);
+            status = 1;
+            continue;
+        }
+        if (tsv) {
+            std::printf("%d\t%llu\t%llu\t%.3f\n", i, static_cast<unsigned long long>(r.solutions),
+                        static_cast<unsigned long long>(r.states), r.difficulty);
+        } else {
+            std::printf(
+                "level %d: %llu solutions, %llu states, difficulty %.3f, random tapping solves %.4g\n", i,
+                static_cast<unsigned long long>(r.solutions), static_cast<unsigned long long>(r.states),
+                r.difficulty, r.randomSuccess);
+        }
+        if (r.solutions == 0) status = 1;
+    }
+    return status;
+}
+
+int cmdExport(const std::vector<std::string>& args) {
+    std::vector<int> indexes;
+    if (!pickIndexes(args, kLevelCount, indexes)) return kUsageError;
+    for (int i : indexes) std::printf("%s\n", exportLevelText(levelTable[i]).c_str());
+    return 0;
+}
+
+void printMeasured(const Level& level, const SolveResult& r, const std::string& note) {
+    std::printf("// %s: %d moves, %llu solutions, %llu states, difficulty %.3f, random %.4g\n", note.c_str(),
+                level.moveCount, static_cast<unsigned long long>(r.solutions),
+                static_cast<unsigned long long>(r.states), r.difficulty, r.randomSuccess);
+    std::printf("%s\n", exportLevelText(level).c_str());
+}
+
+int generateFromPlan(const std::string& path, int threads) {
+    std::string text;
+    if (!readFile(path, text)) {
+        std::fprintf(stderr, "levels: cannot read %s\n", path.c_str());
+        return kUsageError;
+    }
+    std::vector<PlanEntry> plan;
+    std::string error;
+    if (!parsePlan(text, plan, error)) {
+        std::fprintf(stderr, "levels: %s: %s\n", path.c_str(), error.c_str());
+        return kUsageError;
+    }
+    for (std::size_t k = 0; k < plan.size(); ++k) {
+        if (plan[k].level != static_cast<int>(k)) {
+            std::fprintf(stderr,
+                         "levels: %s: entry %zu is for level %d; the plan lists levels 0..59 in order\n",
+                         path.c_str(), k, plan[k].level);
+            return kUsageError;
+        }
+    }
+    if (plan.size() != static_cast<std::size_t>(kLevelCount)) {
+        std::fprintf(stderr, "levels: %s: %zu entries, the table has %d levels\n", path.c_str(), plan.size(),
+                     kLevelCount);
+        return kUsageError;
+    }
+    for (const PlanEntry& entry : plan) {
+        if (entry.keep) {
+            const Level& level = levelTable[entry.level];
+            printMeasured(level, solveLevel(level), "level " + std::to_string(entry.level) + " kept");
+            continue;
+        }
+        const std::optional<Chosen> chosen = makePlannedLevel(entry, threads);
+        if (!chosen) {
+            std::fprintf(stderr, "levels: level %d: no candidate passes\n", entry.level);
+            return 1;
+        }
+        printMeasured(chosen->level, chosen->measure,
+                      "level " + std::to_string(entry.level) + " seed " + std::to_string(chosen->seed));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int cmdGenerate(const std::vector<std::string>& args) {
+    GenerateOptions o;
+    uint64_t seed = 1;
+    int count = 1;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::string plan;
+    bool haveSize = false, haveMoves = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (k + 1 >= args.size()) return usage(a + " needs a value");
+        const std::string v = args[++k];
+        try {
+            if (a == "--plan") {
+                plan = v;
+            } else if (a == "--threads") {
+                threads = std::stoi(v);
+            } else if (a == "--seed") {
+                seed = std::stoull(v);
+            } else if (a == "--count") {
+                count = std::stoi(v);
+            } else if (a == "--size") {
+                const std::size_t x = v.find('x');
+                if (x == std::string::npos) return usage("--size takes WxH");
+                o.width = std::stoi(v.substr(0, x));
+                o.height = std::stoi(v.substr(x + 1));
+                haveSize = true;
+            } else if (a == "--moves") {
+                o.moves = std::stoi(v);
+                haveMoves = true;
+            } else if (a == "--holes" || a == "--lanes") {
+                const std::size_t dash = v.find('-');
+                const int lo = std::stoi(v.substr(0, dash));
+                const int hi = dash == std::string::npos ? lo : std::stoi(v.substr(dash + 1));
+                (a == "--holes" ? o.holesMin : o.lanesMin) = lo;
+                (a == "--holes" ? o.holesMax : o.lanesMax) = hi;
+            } else if (a == "--colors") {
+                o.colors = std::stoi(v);
+            } else if (a == "--theme") {
+                o.themeIndex = std::stoi(v);
+            } else {
+                return usage("unknown option " + a);
+            }
+        } catch (...) {
+            return usage("bad value for " + a + ": " + v);
+        }
+    }
+    if (!plan.empty()) return generateFromPlan(plan, threads);
+    if (!haveSize || !haveMoves) return usage("generate needs --size and --moves (or --plan)");
+    if (count < 1) return usage("--count must be at least 1");
+    int made = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::optional<Level> level = generateLevel(o, seed + static_cast<uint64_t>(k));
+        if (!level) continue;
+        ++made;
+        printMeasured(*level, solveLevel(*level), "seed " + std::to_string(seed + static_cast<uint64_t>(k)));
+    }
+    if (made == 0) {
+        std::fprintf(stderr, "levels: no level fits these options\n");
+        return 1;
+    }
+    return 0;
+}
+
+int cmdTable(const std::vector<std::string>& args) {
+    std::string out;
+    Input input = compiledTable();
+    bool fromFile = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (args[k] == "-o") {
+            if (k + 1 >= args.size()) return usage("-o needs a file");
+            out = args[++k];
+        } else if (!args[k].empty() && args[k][0] == '-') {
+            return usage("unknown option " + args[k]);
+        } else if (fromFile) {
+            return usage("table reads one file");
+        } else {
+            input = Input();
+            if (!readLevels(args[k], input)) return kUsageError;
+            fromFile = true;
+        }
+    }
+    if (input.levels.size() != static_cast<std::size_t>(kLevelCount)) {
+        std::fprintf(stderr, "levels: %s holds %zu levels, the table needs %d\n", input.name.c_str(),
+                     input.levels.size(), kLevelCount);
+        return 1;
+    }
+    bool sound = true;
+    for (std::size_t i = 0; i < input.levels.size(); ++i) {
+        const std::vector<LevelProblem> problems = checkLevel(input.levels[i]);
+        for (const LevelProblem& p : problems) {
+            std::fprintf(stderr, "levels: level %zu: %s: %s\n", i, p.property.c_str(), p.detail.c_str());
+        }
+        sound = sound && problems.empty();
+    }
+    if (!sound) {
+        std::fprintf(stderr, "levels: not writing a table that fails verify\n");
+        return 1;
+    }
+    const std::string source = levelTableSource(input.levels);
+    if (out.empty()) {
+        std::fwrite(source.data(), 1, source.size(), stdout);
+        return 0;
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file << source;
+    if (!file.flush()) {
+        std::fprintf(stderr, "levels: cannot write %s\n", out.c_str());
+        return kUsageError;
+    }
+    return 0;
+}
+
+int cmdShow(const std::vector<std::string>& args) {
+    Input input = compiledTable();
+    std::vector<std::string> picks;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (args[k] == "--file") {
+            if (k + 1 >= args.size()) return usage("--file needs a file");
+            input = Input();
+            if (!readLevels(args[++k], input)) return kUsageError;
+        } else if (!args[k].empty() && args[k][0] == '-') {
+            return usage("unknown option " + args[k]);
+        } else {
+            picks.push_back(args[k]);
+        }
+    }
+    std::vector<int> indexes;
+    if (!pickIndexes(picks, static_cast<int>(input.levels.size()), indexes)) return kUsageError;
+    for (int i : indexes) std::printf("level %d: %s\n", i, showLevel(input.levels[i]).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage("no command");
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "verify") return cmdVerify(args);
+    if (command == "solve") return cmdSolve(args);
+    if (command == "export") return cmdExport(args);
+    if (command == "generate") return cmdGenerate(args);
+    if (command == "table") return cmdTable(args);
+    if (command == "show") return cmdShow(args);
+    if (command == "--help" || command == "help") {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    return usage("unknown command \"" + command + "\"");
+}
