@@ -1,12 +1,11 @@
 #include "game/popups/LevelSettingLayer.h"
 
-#include "game/popups/PopUpDelegate.h"
-
 #include <algorithm>
 #include <string>
 
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
+#include "game/popups/PopUpDelegate.h"
 #include "game/state/GameManager.h"
 #include "game/state/Tables.h"
 #include "vela/2d/Label.h"

@@ -119,6 +119,7 @@ bool GameScene::init() {
     boardLayer->setPositionX(boardLayer->getPositionX() + visible.width);
 
     setupLines();
+    addFinishControl();
 
     disableTouch();
     return true;

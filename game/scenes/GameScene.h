@@ -64,6 +64,8 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void selectReturn(vela::Ref* sender);
     // Back into the level editor (its test mode); defined with the editor, bound to no control.
     void selectFinish(vela::Ref* sender);
+    // A small "EDIT" control calling selectFinish, only in a run started in the editor.
+    void addFinishControl();
 
     // Moves.
     void swapTiles(int from, int to, bool isUndo, bool animated);
