@@ -1,6 +1,7 @@
 #include "hosts/headless/Driver.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -304,6 +305,27 @@ bool Driver::writeShot(const std::string& path, std::string& error) {
     // Opaque frames only: a screenshot shows what the screen shows.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     return vela::writePng(path, pixels.data(), _options.frameWidth, _options.frameHeight, &error);
+}
+
+double Driver::getPeakMemoryMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0.0;
+}
+
+std::string Driver::getStatsLine() const {
+    char line[160];
+    if (_firstFrameMs >= 0) {
+        std::snprintf(line, sizeof line,
+                      "lanes-headless: %lu frames, first frame drawn after %.1f ms, peak memory %.1f MiB\n",
+                      _frames, _firstFrameMs, getPeakMemoryMiB());
+    } else {
+        std::snprintf(line, sizeof line, "lanes-headless: %lu frames, none drawn, peak memory %.1f MiB\n",
+                      _frames, getPeakMemoryMiB());
+    }
+    return line;
 }
 
 }  // namespace lanes::headless

@@ -57,6 +57,10 @@ class Driver {
     bool isFingerDown() const { return _fingerDown; }
     // Milliseconds from the driver's creation to the first frame rendered, or -1.
     double getFirstFrameMilliseconds() const { return _firstFrameMs; }
+    // The process's peak resident memory in MiB (0 where the system does not say).
+    static double getPeakMemoryMiB();
+    // One line for the log: frames run, first frame, peak memory.
+    std::string getStatsLine() const;
 
   private:
     bool touch(Command::Verb verb, float x, float y, std::string& error);
