@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/state/GameManager.h"
+#include "game/state/ProgressFile.h"
 #include "hosts/common/HostCipher.h"
 #include "vela/base/Log.h"
 #include "vela/io/FileUtils.h"
@@ -56,5 +57,20 @@ void BM_ProgressLoad(benchmark::State& state) {
     if (setup.gm()->getCurLvlIdx() != 37) state.SkipWithError("progress did not load");
 }
 BENCHMARK(BM_ProgressLoad)->Unit(benchmark::kMicrosecond);
+
+// The same save without the file: the text, the cipher and the masked file bytes. The rest of
+// BM_ProgressSave is the durable write (the flush to disk dominates it).
+void BM_ProgressSaveWithoutFile(benchmark::State& state) {
+    progress::Fields fields = progress::newGameFields();
+    for (int i = 0; i < 37; ++i) fields.levelStatus[i] = 2;
+    fields.curLvlIdx = fields.lastLevelIdx = 37;
+    fields.levelStatus[37] = 1;
+    const std::string key(16, 'k');
+    for (auto _ : state) {
+        const std::string cipher = lanes::host::encryptText(key, progress::formatText(fields)).value_or("");
+        benchmark::DoNotOptimize(progress::encodeFile(cipher));
+    }
+}
+BENCHMARK(BM_ProgressSaveWithoutFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -210,14 +210,6 @@ bool writeFileDurably(const std::string& path, const std::vector<uint8_t>& bytes
         ::unlink(temp.c_str());
         return false;
     }
-    // Make the rename itself survive a power cut; the data is already safe either way.
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
     return true;
 }
 
