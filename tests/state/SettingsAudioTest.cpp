@@ -1,0 +1,178 @@
+// Settings in the key-value store, and the music and effect rules on the silent audio backend.
+#include "tests/state/GameFixture.h"
+
+namespace {
+
+vela::UserDefault* store() {
+    return vela::UserDefault::getInstance();
+}
+
+}  // namespace
+
+using SettingsTest = GameFixture;
+using MusicTest = GameFixture;
+
+TEST_F(SettingsTest, StoredValuesAndFirstStart) {
+    struct Case {
+        const char* name;
+        bool progressFile;
+        bool soundStored, musicStored;
+        bool soundOn, musicOn;  // after start
+    } cases[] = {
+        // Without a progress file the first start turns both switches on again.
+        {"first start", false, false, false, true, true},
+        {"later start", true, false, false, false, false},
+        {"later start, music only off", true, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager::destroyInstanceForTesting();
+        fs::remove(progressPath());
+        if (c.progressFile) storeText("0,0,0#1");
+        store()->setBoolForKey("isSoundOn", c.soundStored);
+        store()->setBoolForKey("isMusicOn", c.musicStored);
+        store()->setIntegerForKey("musicVolume", 35);
+        store()->deleteValueForKey("soundVolume");
+        GameManager* gm = GameManager::getInstance();
+        EXPECT_EQ(gm->getIsSoundOn(), c.soundOn);
+        EXPECT_EQ(gm->getIsMusicOn(), c.musicOn);
+        EXPECT_EQ(gm->getMusicVolume(), 35);
+        EXPECT_EQ(gm->getSoundVolume(), 100);
+        // All four keys are stored after start.
+        EXPECT_EQ(store()->getIntegerForKey("soundVolume", -1), 100);
+        EXPECT_EQ(store()->getBoolForKey("isMusicOn", !c.musicOn), c.musicOn);
+    }
+}
+
+TEST_F(SettingsTest, SwitchesWriteAllFourKeysVolumesDoNot) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setMusicVolume(30);
+    gm->setSoundVolume(60);
+    EXPECT_EQ(store()->getIntegerForKey("musicVolume", -1), 100);  // not saved by itself
+    gm->setIsSoundOn(false);
+    EXPECT_FALSE(store()->getBoolForKey("isSoundOn", true));
+    EXPECT_EQ(store()->getIntegerForKey("musicVolume", -1), 30);
+    EXPECT_EQ(store()->getIntegerForKey("soundVolume", -1), 60);
+    gm->setIsMusicOn(false);
+    EXPECT_FALSE(store()->getBoolForKey("isMusicOn", true));
+
+    // The store survives a restart through its own file.
+    const std::string file = store()->getFilePath();
+    GameManager::destroyInstanceForTesting();
+    store()->reset();
+    store()->setFilePath(file);
+    gm = GameManager::getInstance();
+    EXPECT_FALSE(gm->getIsSoundOn());
+    EXPECT_FALSE(gm->getIsMusicOn());
+    EXPECT_EQ(gm->getMusicVolume(), 30);
+    EXPECT_EQ(gm->getSoundVolume(), 60);
+
+    // resetSetting turns both switches on and leaves the volumes.
+    gm->resetSetting();
+    EXPECT_TRUE(gm->getIsSoundOn());
+    EXPECT_TRUE(store()->getBoolForKey("isMusicOn", false));
+    EXPECT_EQ(gm->getMusicVolume(), 30);
+}
+
+TEST_F(MusicTest, OffThenOnPlaysTheRecordedFileAndRepeats) {
+    store()->setBoolForKey("isMusicOn", false);
+    storeText("0,0,0#1");  // a later start, so the stored switch holds
+    GameManager* gm = GameManager::getInstance();
+    gm->playMusic(kMusic, true);
+    EXPECT_TRUE(backend_.getVoices().empty());
+
+    gm->setIsMusicOn(true);
+    ASSERT_EQ(voicesOf(kMusic), 1);
+    const int first = backend_.getVoices().begin()->first;
+    EXPECT_FLOAT_EQ(voice(first)->volume, 1.0f);
+    EXPECT_FALSE(voice(first)->loop);
+
+    // Played to its end, it starts again from the beginning, again and again.
+    int current = first;
+    for (int round = 0; round < 3; ++round) {
+        const double length = voice(current)->duration;
+        int frames = 0;
+        while (voice(current) && frames++ < 600) vela::AudioEngine::update(1.0f / 60.0f);
+        EXPECT_NEAR(frames / 60.0, length, 2.0 / 60.0);
+        ASSERT_EQ(voicesOf(kMusic), 1);
+        current = backend_.getVoices().begin()->first;
+        EXPECT_LT(voice(current)->position, 1e-6);
+    }
+    EXPECT_GT(current, first);
+}
+
+TEST_F(MusicTest, SameFileRunsOnAnotherFileReplacesIt) {
+    GameManager* gm = GameManager::getInstance();
+    gm->playMusic(kMusic, true);
+    advance(0.5f);
+    const int handle = backend_.getVoices().begin()->first;
+    gm->playMusic(kMusic, true);
+    ASSERT_EQ(backend_.getVoices().size(), 1u);
+    EXPECT_EQ(backend_.getVoices().begin()->first, handle);
+    EXPECT_GT(voice(handle)->position, 0.4);
+
+    gm->playMusic("bgm/other.ogg", false);
+    EXPECT_EQ(voicesOf(kMusic), 0);
+    ASSERT_EQ(voicesOf("bgm/other.ogg"), 1);
+    // Without repeat it ends for good.
+    advance(2.2f);
+    EXPECT_TRUE(backend_.getVoices().empty());
+}
+
+TEST_F(MusicTest, OffAndOnRestartsFromTheBeginning) {
+    GameManager* gm = GameManager::getInstance();
+    gm->playMusic(kMusic, true);
+    advance(0.6f);
+    gm->setIsMusicOn(false);
+    EXPECT_TRUE(backend_.getVoices().empty());
+    advance(2.0f);  // a stopped track is not restarted
+    EXPECT_TRUE(backend_.getVoices().empty());
+    gm->setIsMusicOn(true);
+    ASSERT_EQ(voicesOf(kMusic), 1);
+    EXPECT_LT(backend_.getVoices().begin()->second.position, 0.01);
+
+    // The music volume applies to the live track, scaled by 0.8.
+    gm->setMusicVolume(50);
+    EXPECT_FLOAT_EQ(backend_.getVoices().begin()->second.volume, 0.4f);
+}
+
+TEST_F(MusicTest, MusicOnBeforeAnyTrackPlaysNothing) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setIsMusicOn(true);
+    EXPECT_TRUE(backend_.getVoices().empty());
+    advance(0.5f);
+    // The first track then starts normally.
+    gm->playMusic(kMusic, true);
+    EXPECT_EQ(voicesOf(kMusic), 1);
+}
+
+TEST_F(MusicTest, Effects) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setSoundVolume(40);
+    const int handle = gm->playEffect(kButton);
+    ASSERT_NE(handle, -1);
+    EXPECT_FLOAT_EQ(voice(handle)->volume, 0.4f);
+    EXPECT_FALSE(voice(handle)->loop);
+
+    gm->setIsSoundOn(false);
+    EXPECT_EQ(gm->playEffect(kButton), -1);
+    EXPECT_EQ(gm->playEffect(kButton, true), -1);
+    EXPECT_EQ(voicesOf(kButton), 1);  // only the first
+    gm->setIsSoundOn(true);
+    advance(0.3f);
+    EXPECT_TRUE(backend_.getVoices().empty());  // nothing missed is replayed
+
+    // Remembered effects can be stopped by name; the three-argument form ignores the switch.
+    const int remembered = gm->playEffect(kButton, true);
+    gm->stopEffect(kButton);
+    EXPECT_EQ(voice(remembered), nullptr);
+    gm->setIsSoundOn(false);
+    const int looped = gm->playEffect(kButton, false, true);
+    ASSERT_NE(looped, -1);
+    EXPECT_TRUE(voice(looped)->loop);
+    gm->updateSoundVolume(looped, 0.25f);
+    EXPECT_FLOAT_EQ(voice(looped)->volume, 0.25f);
+    gm->stopEffect(kButton);
+    EXPECT_EQ(voice(looped), nullptr);
+    gm->stopEffect("sfx/never-played.ogg");
+}
