@@ -138,6 +138,7 @@ TEST_F(ActionsTest, SequenceCallbackCanReplaceTheScene) {
     Scene* second = Scene::create();
     Node* node = Node::create();
     first->addChild(node);
+    node->retain();  // the old scene and its nodes go once it is replaced
     int later = 0;
     node->runAction(
         Sequence::create(CallFunc::create([second] { Director::getInstance()->replaceScene(second); }),
@@ -147,6 +148,8 @@ TEST_F(ActionsTest, SequenceCallbackCanReplaceTheScene) {
     EXPECT_EQ(later, 1);                               // the step that replaced finished its frame
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);  // and the old scene's actions stopped with it
     EXPECT_FALSE(node->isRunning());
+    EXPECT_EQ(node->getReferenceCount(), 1u);
+    node->release();
 }
 
 TEST_F(ActionsTest, RemovedNodeStopsItsActionsAndPausedLoopStopsTime) {

@@ -167,6 +167,7 @@ TEST_F(SceneGraphTest, FixedWidthDesignResolution) {
 
 TEST_F(SceneGraphTest, FadeRunsEntranceHookOnlyAtItsEndAndBlocksTouches) {
     HookScene* first = HookScene::create();
+    first->retain();  // kept past its replacement to read its hooks
     Director::getInstance()->runWithScene(first);
     EXPECT_EQ(first->events, (std::vector<std::string>{"enter", "entrance@0"}));
     int touches = 0;
@@ -202,6 +203,8 @@ TEST_F(SceneGraphTest, FadeRunsEntranceHookOnlyAtItsEndAndBlocksTouches) {
     Director::getInstance()->handleTouchBegin(2, 100, 100);
     frames(1);
     EXPECT_EQ(touches, 1);
+    EXPECT_EQ(first->getReferenceCount(), 1u);
+    first->release();
     second->release();
 }
 
