@@ -1,6 +1,7 @@
 #include "tools/art/Frames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace art {
@@ -34,16 +35,26 @@ Canvas drawTile(float f) {
     const float bottom = face.y + kFaceB;
     const float r = 2.5f;
     // The whole silhouette first, then the lighter parts over it, so that shared edges
-    // never let the background through.
-    const std::vector<P> outline = {{face.x, face.y - kFaceB},     {right, face.y},
-                                    {right, face.y + kBlockDepth}, {face.x, bottom + kBlockDepth},
-                                    {left, face.y + kBlockDepth},  {left, face.y}};
-    c.fill(roundPolygon(outline, r), shade(0.80f, 0.70f, face.y, bottom + kBlockDepth));
-    const std::vector<P> rightSide = {
-        {face.x, bottom}, {right, face.y}, {right, face.y + kBlockDepth}, {face.x, bottom + kBlockDepth}};
-    c.fill(intersect(polygon(rightSide), roundPolygon(outline, r)),
-           shade(0.62f, 0.54f, face.y, bottom + kBlockDepth));
-    c.fill(roundPolygon(diamond(face, kFaceA, kFaceB), r), grey(1.0f));
+    // never let the background through. The body below the face's middle is one convex piece.
+    const Shape topFace = roundPolygon(diamond(face, kFaceA, kFaceB), r);
+    // The sides stand under the face's rounded tips, not under its sharp corners.
+    const float tip = r / std::sin(std::atan(kFaceB / kFaceA)) - r;
+    const float sideL = left + tip, sideR = right - tip;
+    const float drop = kBlockDepth + tip * kFaceB / kFaceA;
+    const Shape body = roundPolygon({{sideL, face.y},
+                                     {sideR, face.y},
+                                     {sideR, face.y + drop},
+                                     {face.x, bottom + kBlockDepth},
+                                     {sideL, face.y + drop}},
+                                    r);
+    const Shape outline = unite(topFace, body);
+    c.fill(outline, shade(0.80f, 0.70f, face.y, bottom + kBlockDepth));
+    const std::vector<P> rightSide = {{face.x, bottom},
+                                      {right + 1, face.y - 0.5f},
+                                      {right + 1, face.y + drop},
+                                      {face.x, bottom + kBlockDepth + 1}};
+    c.fill(intersect(polygon(rightSide), body), shade(0.62f, 0.54f, face.y, bottom + kBlockDepth));
+    c.fill(topFace, grey(1.0f));
     // A faint inner bevel makes the top face read as a raised, slightly domed surface.
     c.fill(roundPolygon(diamond({face.x, face.y + 1.2f}, kFaceA - 7, kFaceB - 3.5f), 3),
            shade(0.95f, 0.985f, face.y - kFaceB, face.y + kFaceB));
