@@ -8,7 +8,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/ProgressFile.h"
 #include "hosts/common/HostCipher.h"
-#include "vela/base/Log.h"
+#include "vela/base/Ref.h"
 #include "vela/io/FileUtils.h"
 #include "vela/io/UserDefault.h"
 
@@ -31,6 +31,7 @@ class ProgressSetup {
     }
     ~ProgressSetup() {
         GameManager::destroyInstanceForTesting();
+        vela::AutoreleasePool::clear();
         lanes::host::uninstallHostCipher();
         vela::FileUtils::getInstance()->reset();
         std::filesystem::remove_all(dir_);

@@ -11,6 +11,7 @@
 #include "hosts/common/HostCipher.h"
 #include "vela/base/Director.h"
 #include "vela/base/Log.h"
+#include "vela/base/Ref.h"
 #include "vela/base/Value.h"
 #include "vela/event/Event.h"
 #include "vela/event/EventDispatcher.h"
@@ -38,6 +39,7 @@ class HostBridge : public testing::Test {
     void TearDown() override {
         for (auto* l : listeners_)
             vela::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+        vela::AutoreleasePool::clear();  // what a frame's end would drop
         lanes::host::uninstallHostCipher();
         HostMethods::clear();
         vela::setLogSink({});

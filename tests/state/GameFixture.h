@@ -19,6 +19,7 @@
 #include "vela/audio/AudioEngine.h"
 #include "vela/audio/SilentAudioBackend.h"
 #include "vela/base/Log.h"
+#include "vela/base/Ref.h"
 #include "vela/io/FileUtils.h"
 #include "vela/io/UserDefault.h"
 
@@ -58,6 +59,7 @@ class GameFixture : public testing::Test {
 
     void TearDown() override {
         GameManager::destroyInstanceForTesting();
+        vela::AutoreleasePool::clear();  // what a frame's end would drop
         lanes::host::uninstallHostCipher();
         vela::AudioEngine::reset();
         vela::AudioEngine::setBackend(nullptr);
