@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <set>
 #include <sstream>
 #include <thread>
 
@@ -96,13 +95,16 @@ std::optional<Shape> makeShape(const GenerateOptions& o, std::mt19937_64& rng) {
     return std::nullopt;
 }
 
-// Lane colours with exactly `colors` distinct values; nullopt when the lanes are too few.
+// Lane colours using `colors` colours about equally often (5 lanes in 2 colours
+// split 3 and 2), in random order; nullopt when the lanes are too few.
 std::optional<std::vector<int>> makeColors(int lanes, int colors, std::mt19937_64& rng) {
     if (lanes < colors) return std::nullopt;
+    std::vector<int> palette(static_cast<std::size_t>(colors));
+    for (int c = 0; c < colors; ++c) palette[c] = c;
+    std::shuffle(palette.begin(), palette.end(), rng);
     std::vector<int> result(lanes);
-    do {
-        for (int& c : result) c = std::uniform_int_distribution<int>(0, colors - 1)(rng);
-    } while (static_cast<int>(std::set<int>(result.begin(), result.end()).size()) != colors);
+    for (int k = 0; k < lanes; ++k) result[k] = palette[k % colors];
+    std::shuffle(result.begin(), result.end(), rng);
     return result;
 }
 
@@ -142,6 +144,10 @@ std::optional<Level> generateLevel(const GenerateOptions& o, uint64_t seed) {
                     if (s >= 0 && shape->states[s] != -1 && dots[s] < o.maxDots && s != previous)
                         options.push_back(s);
                 }
+                // Moving the same block straight back only where nothing else can move (a
+                // single column, say).
+                if (options.empty() && previous >= 0 && dots[previous] < o.maxDots)
+                    options.push_back(previous);
                 if (options.empty()) {
                     stuck = true;
                     break;
@@ -238,6 +244,8 @@ bool parseMake(std::istringstream& words, PlanEntry& entry, std::string& error) 
                 entry.maxRandomSuccess = std::stod(value);
             } else if (name == "seed") {
                 entry.seed = std::stoull(value);
+            } else if (name == "states") {
+                entry.maxStates = std::stoull(value);
             } else if (name == "candidates") {
                 entry.candidates = std::stoi(value);
             } else {
@@ -309,7 +317,7 @@ std::optional<Chosen> makePlannedLevel(const PlanEntry& entry, int threads) {
         for (int k = first; k < entry.candidates; k += threads) {
             Candidate& c = candidates[k];
             c.level = generateLevel(entry.options, entry.seed + static_cast<uint64_t>(k));
-            if (c.level) c.measure = solveLevel(*c.level, 20'000'000);
+            if (c.level) c.measure = solveLevel(*c.level, entry.maxStates);
         }
     };
     std::vector<std::thread> pool;
@@ -321,7 +329,8 @@ std::optional<Chosen> makePlannedLevel(const PlanEntry& entry, int threads) {
     double bestScore = 0;
     for (int k = 0; k < entry.candidates; ++k) {
         const Candidate& c = candidates[k];
-        if (!c.level || c.measure.solutions == 0 || c.measure.randomSuccess > entry.maxRandomSuccess)
+        if (!c.level || c.measure.solutions == 0 || c.measure.randomSuccess > entry.maxRandomSuccess ||
+            c.measure.states > entry.maxStates)
             continue;
         const double score = std::fabs(c.measure.difficulty - entry.targetDifficulty);
         if (!best || score < bestScore) {

@@ -37,13 +37,15 @@ std::optional<Level> generateLevel(const GenerateOptions& options, uint64_t seed
 // One line of a level plan: either a level kept as it is in the compiled table, or
 // a level to generate from `options`, chosen among `candidates` seeds from `seed`
 // on: the one whose difficulty is closest to `targetDifficulty` among those a
-// random tapper solves with a chance of at most `maxRandomSuccess`.
+// random tapper solves with a chance of at most `maxRandomSuccess` and whose search
+// visits at most `maxStates` boards.
 struct PlanEntry {
     int level = 0;
     bool keep = false;
     GenerateOptions options;
     double targetDifficulty = 0;
     double maxRandomSuccess = 1.0;
+    uint64_t maxStates = 400'000;  // keeps the whole table quick to solve
     uint64_t seed = 1;
     int candidates = 200;
 };
@@ -51,7 +53,7 @@ struct PlanEntry {
 // Reads a plan: one entry per line, "#" comments. Lines are
 //   keep LEVEL
 //   make LEVEL theme=T size=WxH holes=A-B lanes=A-B colors=C moves=M difficulty=D [random=P] [seed=S]
-//        [candidates=N]
+//        [candidates=N] [states=N]
 bool parsePlan(const std::string& text, std::vector<PlanEntry>& plan, std::string& error);
 
 struct Chosen {
