@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "VelaFixture.h"
 #include "vela/image/AtlasCipher.h"
 #include "vela/image/PngWriter.h"
@@ -215,6 +217,31 @@ TEST_F(IoTest, EncipheredAtlasNeedsTheWholeKeyAndRefusesAWrongOne) {
     EXPECT_NE(info.find("\"Tile.pvr.ccz\""), std::string::npos) << info;
     EXPECT_NE(info.find("3 x 2"), std::string::npos) << info;
     EXPECT_NE(info.find("2 textures"), std::string::npos) << info;
+}
+
+}  // namespace
+}  // namespace vela_test
+
+namespace vela_test {
+namespace {
+
+// The sheets our asset tools build, read through the same path the game uses.
+TEST_F(IoTest, BuiltSheetsLoadWithEveryFrameInsideItsTexture) {
+    const char* build = std::getenv("LANES_BUILD_DIR");
+    const std::filesystem::path assets =
+        build ? std::filesystem::path(build) / "assets" : std::filesystem::path();
+    if (!build || !std::filesystem::exists(assets / "ipad/UI.plist")) GTEST_SKIP() << "assets not built";
+    FileUtils::getInstance()->setDefaultResourceRootPath(assets.string());
+    FileUtils::getInstance()->setSearchPaths({"ipad"});
+    Director::getInstance()->setContentScaleFactor(2);
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (const char* sheet : {"UI.plist", "UI2.plist", "Tile2.plist"})
+        EXPECT_TRUE(cache->addSpriteFramesWithFile(sheet)) << sheet;
+    EXPECT_FALSE(logged("bad rectangle"));
+    ASSERT_TRUE(cache->hasSpriteFrame("ButtonBase.png"));
+    Sprite* base = Sprite::createWithSpriteFrameName("ButtonBase.png");
+    const Size pixels = cache->getSpriteFrameByName("ButtonBase.png")->getOriginalSizeInPixels();
+    EXPECT_EQ(base->getContentSize(), Size(pixels.width / 2, pixels.height / 2));
 }
 
 }  // namespace
