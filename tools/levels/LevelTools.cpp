@@ -392,7 +392,9 @@ std::string showLevel(const Level& level) {
         while (!lanes.empty() && lanes.back() == ' ') lanes.pop_back();
         while (!cells.empty() && cells.back() == ' ') cells.pop_back();
         out << "row " << y << (y < 10 ? " " : "") << " " << cells << "\n";
-        out << "lane   " << lanes << "\n";
+        std::string laneLine = "lane   " + lanes;
+        while (laneLine.back() == ' ') laneLine.pop_back();
+        out << laneLine << "\n";
     }
     return out.str();
 }

@@ -1,0 +1,180 @@
+// Runs the real `levels` program and reads what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/board/LevelText.h"
+#include "game/state/Tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+    int status = -1;
+    std::string out;
+};
+
+std::string fromEnvironment(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+std::string levelsProgram() {
+    return fromEnvironment("LANES_BUILD_DIR", LANES_DEFAULT_BUILD_DIR) + "/tools/levels/levels";
+}
+
+Output run(const std::string& args) {
+    Output result;
+    const std::string command = levelsProgram() + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class LevelsCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lanes-levels-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    fs::path dir_;
+};
+
+TEST_F(LevelsCommand, VerifiesTheCompiledTable) {
+    const Output r = run("verify");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("60 levels, all passed"), std::string::npos) << r.out;
+}
+
+TEST_F(LevelsCommand, ExportReadsBackThroughVerify) {
+    const Output exported = run("export");
+    ASSERT_EQ(exported.status, 0);
+    const std::string path = write("table.txt", exported.out);
+    const Output verified = run("verify " + path);
+    EXPECT_EQ(verified.status, 0) << verified.out;
+    EXPECT_NE(verified.out.find("60 levels, all passed"), std::string::npos) << verified.out;
+
+    const Output two = run("export 0 59");
+    EXPECT_EQ(two.out, exportLevelText(levelTable[0]) + "\n" + exportLevelText(levelTable[59]) + "\n");
+}
+
+TEST_F(LevelsCommand, VerifyReportsLevelPropertyAndCell) {
+    Level broken = levelTable[1];
+    broken.tileStates[1] = 5;
+    broken.moveCount = 7;
+    const std::string path =
+        write("broken.txt", exportLevelText(levelTable[0]) + "\n" + exportLevelText(broken));
+    const Output r = run("verify " + path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("level 1: state: cell 1: state 5 outside -1..4"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("level 0:"), std::string::npos) << r.out;
+}
+
+TEST_F(LevelsCommand, BadInputGetsAClearMessageAndExitTwo) {
+    const std::string garbage = write("garbage.txt", "{\nvela::Size(1, 3), // Level Size\nzero,\n");
+    struct Case {
+        std::string args;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"", "no command"},
+        {"frobnicate", "unknown command"},
+        {"verify " + (dir_ / "missing.txt").string(), "cannot read"},
+        {"verify " + garbage, "garbage.txt:3: record 0: expected a number"},
+        {"export 60", "no level \"60\""},
+        {"solve --fast", "unknown option --fast"},
+        {"generate --size", "--size needs a value"},
+        {"generate --size 3 --moves 8", "--size takes WxH"},
+        {"generate --moves 8", "needs --size and --moves"},
+    };
+    for (const Case& c : cases) {
+        const Output r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.words), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST_F(LevelsCommand, SolvePrintsRowsAndATsvTable) {
+    const Output tsv = run("solve --tsv 0 3");
+    ASSERT_EQ(tsv.status, 0) << tsv.out;
+    EXPECT_EQ(tsv.out, "index\tsolutions\tstates\tdifficulty\n0\t1\t3\t1.585\n3\t1\t6\t2.585\n");
+    const Output text = run("solve 0");
+    EXPECT_EQ(text.out, "level 0: 1 solutions, 3 states, difficulty 1.585, random tapping solves 1\n");
+}
+
+TEST_F(LevelsCommand, GenerateIsReproducibleAndItsLevelsVerify) {
+    const std::string args =
+        "generate --seed 7 --count 3 --size 3x5 --holes 2-4 --moves 14 --colors 3 --theme 9";
+    const Output a = run(args);
+    const Output b = run(args);
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    const Output other =
+        run("generate --seed 8 --count 3 --size 3x5 --holes 2-4 --moves 14 --colors 3 --theme 9");
+    EXPECT_NE(a.out, other.out);
+    const Output verified = run("verify " + write("made.txt", a.out));
+    EXPECT_EQ(verified.status, 0) << verified.out;
+    EXPECT_NE(verified.out.find("3 levels, all passed"), std::string::npos);
+}
+
+TEST_F(LevelsCommand, TheCommittedTableIsTheToolsOutput) {
+    const std::string source = fromEnvironment("LANES_SOURCE_DIR", LANES_DEFAULT_SOURCE_DIR);
+    std::ifstream in(source + "/game/state/LevelTable.cpp", std::ios::binary);
+    ASSERT_TRUE(in) << source;
+    std::stringstream committed;
+    committed << in.rdbuf();
+    const Output table = run("table");
+    ASSERT_EQ(table.status, 0);
+    EXPECT_EQ(table.out, committed.str());
+
+    // Written from export text, the table comes out the same; a broken record is refused.
+    const std::string exported = write("all.txt", run("export").out);
+    const std::string out = (dir_ / "LevelTable.cpp").string();
+    EXPECT_EQ(run("table " + exported + " -o " + out).status, 0);
+    std::ifstream written(out, std::ios::binary);
+    std::stringstream again;
+    again << written.rdbuf();
+    EXPECT_EQ(again.str(), committed.str());
+
+    const std::string few = write("few.txt", exportLevelText(levelTable[0]));
+    const Output refused = run("table " + few);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("holds 1 levels, the table needs 60"), std::string::npos) << refused.out;
+}
+
+TEST_F(LevelsCommand, ShowDrawsTheBoard) {
+    const Output r = run("show 1");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "level 1: 2 x 4, theme 2, 2 lanes (0:A 1:B), 4 moves\n"
+              "row 3       .     .\n"
+              "lane\n"
+              "row 2    .    [B1]\n"
+              "lane           0\n"
+              "row 1      [__]  [B1]\n"
+              "lane        0     1\n"
+              "row 0    .    [A2]\n"
+              "lane           1\n\n");
+}
+
+}  // namespace
