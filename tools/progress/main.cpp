@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const char* kKey = LANES_PROGRESS_KEY;
+static_assert(sizeof(LANES_PROGRESS_KEY) == 17, "the progress key has 16 characters");
 
 int usage() {
     std::cerr << "usage: progress show FILE | progress write FILE < TEXT | progress new FILE\n";
