@@ -1,5 +1,4 @@
-// Reads the assets the build made, with readers of their own: the tile atlas through the
-// cipher with the build's key, the sounds through stb_vorbis.
+// Reads the tile atlas the build made through the cipher with the build's key.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/VorbisReader.h"
 #include "tools/art/AtlasKey.h"
 #include "vela/image/AtlasCipher.h"
 
@@ -80,35 +78,6 @@ TEST(BuiltAssets, TileAtlasOpensWithTheBuildKeyOnlyAndHoldsARaisedBlock) {
         EXPECT_EQ(px(1, 1, 3), 0);
         EXPECT_EQ(px(110, 74, 3), 0);
     }
-}
-
-TEST(BuiltAssets, SoundsDecodeAsVorbisAndTheMusicLoopsWithoutAStep) {
-    struct Expect {
-        const char* path;
-        double minSeconds, maxSeconds;
-    };
-    const Expect sounds[] = {{"bgm/bgm-main.ogg", 15, 90},
-                             {"sfx/sfx-button.ogg", 0.05, 0.5},
-                             {"sfx/sfx-move.ogg", 0.05, 0.6},
-                             {"sfx/sfx-finish.ogg", 0.3, 2.5}};
-    for (const char* dir : {"iphone", "ipad", "ipadhd"}) {
-        for (const Expect& e : sounds) {
-            SCOPED_TRACE(std::string(dir) + "/" + e.path);
-            const DecodedSound s = decodeVorbisFile(assetDir() + "/" + dir + "/" + e.path);
-            ASSERT_TRUE(s.ok) << s.error;
-            const double seconds = static_cast<double>(s.frames()) / s.rate;
-            EXPECT_GE(seconds, e.minSeconds);
-            EXPECT_LE(seconds, e.maxSeconds);
-            EXPECT_GT(s.peak(), 0.2);   // audible
-            EXPECT_LT(s.peak(), 0.99);  // not clipped
-        }
-    }
-    const DecodedSound music = decodeVorbisFile(assetDir() + "/iphone/bgm/bgm-main.ogg");
-    ASSERT_TRUE(music.ok);
-    EXPECT_EQ(music.channels, 2);
-    // Across the loop point the wave moves no further than it does between neighbouring
-    // samples anywhere else.
-    EXPECT_LE(music.seamStep(), music.largestStep() * 0.5);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// Reads the sounds the build made through stb_vorbis, a decoder independent of our encoder.
+// Kept apart from vela, which carries its own copy of the decoder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/assets/VorbisReader.h"
+
+namespace {
+
+std::string assetDir() {
+    const char* build = std::getenv("LANES_BUILD_DIR");
+    return std::string(build ? build : ".") + "/assets";
+}
+
+TEST(BuiltAssets, SoundsDecodeAsVorbisAndTheMusicLoopsWithoutAStep) {
+    struct Expect {
+        const char* path;
+        double minSeconds, maxSeconds;
+    };
+    const Expect sounds[] = {{"bgm/bgm-main.ogg", 15, 90},
+                             {"sfx/sfx-button.ogg", 0.05, 0.5},
+                             {"sfx/sfx-move.ogg", 0.05, 0.6},
+                             {"sfx/sfx-finish.ogg", 0.3, 2.5}};
+    for (const char* dir : {"iphone", "ipad", "ipadhd"}) {
+        for (const Expect& e : sounds) {
+            SCOPED_TRACE(std::string(dir) + "/" + e.path);
+            const DecodedSound s = decodeVorbisFile(assetDir() + "/" + dir + "/" + e.path);
+            ASSERT_TRUE(s.ok) << s.error;
+            const double seconds = static_cast<double>(s.frames()) / s.rate;
+            EXPECT_GE(seconds, e.minSeconds);
+            EXPECT_LE(seconds, e.maxSeconds);
+            EXPECT_GT(s.peak(), 0.2);   // audible
+            EXPECT_LT(s.peak(), 0.99);  // not clipped
+        }
+    }
+    const DecodedSound music = decodeVorbisFile(assetDir() + "/iphone/bgm/bgm-main.ogg");
+    ASSERT_TRUE(music.ok);
+    EXPECT_EQ(music.channels, 2);
+    // Across the loop point the wave moves no further than it does between neighbouring
+    // samples anywhere else.
+    EXPECT_LE(music.seamStep(), music.largestStep() * 0.5);
+}
+
+}  // namespace
