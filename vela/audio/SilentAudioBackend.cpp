@@ -6,11 +6,7 @@
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Log.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpedantic"
-#include <stb/stb_vorbis.h>
-#pragma GCC diagnostic pop
+#include "vela/audio/OggDuration.h"
 
 namespace vela {
 
@@ -22,13 +18,7 @@ float SilentAudioBackend::readOggDuration(const std::string& fullPath) {
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) data.insert(data.end(), buffer, buffer + n);
     std::fclose(f);
-    if (data.empty()) return -1.0f;
-    int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(data.data(), static_cast<int>(data.size()), &error, nullptr);
-    if (!vorbis) return -1.0f;
-    const float seconds = stb_vorbis_stream_length_in_seconds(vorbis);
-    stb_vorbis_close(vorbis);
-    return seconds > 0.0f ? seconds : -1.0f;
+    return oggDurationSeconds(data.data(), data.size());
 }
 
 bool SilentAudioBackend::play(int handle, const std::string& fullPath, bool loop, float volume) {

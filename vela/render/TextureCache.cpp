@@ -7,8 +7,17 @@
 #include "vela/io/FileUtils.h"
 #include "vela/render/Texture2D.h"
 
+// stb_image compiled here, private to this file, so that other programs linking vela may
+// carry their own copy.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 

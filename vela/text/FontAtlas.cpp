@@ -9,8 +9,16 @@
 #include "vela/io/FileUtils.h"
 #include "vela/render/Texture2D.h"
 
+// stb_truetype and its rectangle packer compiled here, private to this file.
+#define STBRP_STATIC
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
