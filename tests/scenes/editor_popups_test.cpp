@@ -1,0 +1,223 @@
+// The editor's pop-ups: the size dialog's arrows, its fresh level and CANCEL; the lane colour
+// dialog's rows, its steps and what it reports.
+#include "tests/scenes/editor_fixture.h"
+#include "vela/2d/Label.h"
+#include "vela/2d/Scene.h"
+
+namespace {
+
+// The owner side of the protocol, recording every report.
+class RecordingOwner : public PopUpDelegate {
+  public:
+    void onPopUpClosed(vela::Ref* sender) override { closed.push_back(sender); }
+    void onPopUpClicked(vela::Ref* sender, int index) override { clicked.push_back({sender, index}); }
+    void onEvent(vela::Ref* sender, int value) override { events.push_back({sender, value}); }
+    std::vector<vela::Ref*> closed;
+    std::vector<std::pair<vela::Ref*, int>> clicked;
+    std::vector<std::pair<vela::Ref*, int>> events;
+};
+
+struct ArrowState {
+    bool decEnabled;
+    uint8_t decOpacity;
+    bool incEnabled;
+    uint8_t incOpacity;
+    bool operator==(const ArrowState& o) const {
+        return decEnabled == o.decEnabled && decOpacity == o.decOpacity && incEnabled == o.incEnabled &&
+               incOpacity == o.incOpacity;
+    }
+};
+
+ArrowState arrows(vela::MenuItemSprite* dec, vela::MenuItemSprite* inc) {
+    return {dec->isEnabled(), dec->getNormalImage()->getOpacity(), inc->isEnabled(),
+            inc->getNormalImage()->getOpacity()};
+}
+
+constexpr ArrowState kAtMin{false, 70, true, 255};
+constexpr ArrowState kBetween{true, 255, true, 255};
+constexpr ArrowState kAtMax{true, 255, false, 70};
+
+}  // namespace
+
+using EditorPopUpTest = EditorFixture;
+
+TEST_F(EditorPopUpTest, SizeArrowsStayInBounds) {
+    EditorScene* e = openFreshEditor(3, 10);
+    ASSERT_NE(e, nullptr);
+    press(e->getEditorMenu(), "NEW");
+    LevelSettingLayer* p = e->getLevelSettingLayer();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_TRUE(e->getDimLayer()->isVisible());
+    EXPECT_EQ(e->getDimLayer()->getOpacity(), 100);
+    EXPECT_FALSE(e->getEditorMenu()->isEnabled());
+    EXPECT_EQ(p->getWidthLabel()->getString(), "3");
+    EXPECT_EQ(p->getHeightLabel()->getString(), "10");
+    EXPECT_EQ(arrows(p->getDecWidthButton(), p->getIncWidthButton()), kAtMax);
+    EXPECT_EQ(arrows(p->getDecHeightButton(), p->getIncHeightButton()), kAtMax);
+
+    struct Step {
+        const char* button;
+        int width, height;
+        ArrowState widthArrows, heightArrows;
+    } steps[] = {
+        {"incWidthButton", 3, 10, kAtMax, kAtMax},  // disabled: ignored
+        {"decWidthButton", 2, 10, kBetween, kAtMax}, {"decWidthButton", 1, 10, kAtMin, kAtMax},
+        {"decWidthButton", 1, 10, kAtMin, kAtMax},   {"incWidthButton", 2, 10, kBetween, kAtMax},
+        {"incWidthButton", 3, 10, kAtMax, kAtMax},   {"decHeightButton", 3, 9, kAtMax, kBetween},
+    };
+    for (const Step& s : steps) {
+        press(p->getMenu(), s.button);
+        EXPECT_EQ(p->getMapWidth(), s.width) << s.button;
+        EXPECT_EQ(p->getMapHeight(), s.height) << s.button;
+        EXPECT_EQ(p->getWidthLabel()->getString(), std::to_string(s.width));
+        EXPECT_EQ(p->getHeightLabel()->getString(), std::to_string(s.height));
+        EXPECT_EQ(arrows(p->getDecWidthButton(), p->getIncWidthButton()), s.widthArrows) << s.button;
+        EXPECT_EQ(arrows(p->getDecHeightButton(), p->getIncHeightButton()), s.heightArrows) << s.button;
+    }
+    for (int h = 9; h > 1; --h) press(p->getMenu(), "decHeightButton");
+    EXPECT_EQ(p->getMapHeight(), 1);
+    EXPECT_EQ(arrows(p->getDecHeightButton(), p->getIncHeightButton()), kAtMin);
+}
+
+TEST_F(EditorPopUpTest, UpdateStoresAFreshLevelAndRebuildsTheEditor) {
+    struct Case {
+        int width, height, lanes;
+    } cases[] = {{3, 10, 7}, {1, 1, 1}, {2, 4, 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height));
+        // Start from a played level, so every field the fresh level sets is seen to change.
+        gm->setCurLvlIdx(59);
+        EditorScene* e = openEditor(gm->getCurLevelData(), true);
+        ASSERT_NE(e, nullptr);
+        press(e->getEditorMenu(), "NEW");
+        LevelSettingLayer* p = e->getLevelSettingLayer();
+        while (p->getMapWidth() > k.width) press(p->getMenu(), "decWidthButton");
+        while (p->getMapWidth() < k.width) press(p->getMenu(), "incWidthButton");
+        while (p->getMapHeight() > k.height) press(p->getMenu(), "decHeightButton");
+        while (p->getMapHeight() < k.height) press(p->getMenu(), "incHeightButton");
+        const int buttonSounds = voicesOf(kButton);
+        press(p->getMenu(), "UPDATE");
+        EXPECT_GT(voicesOf(kButton), buttonSounds);
+        EXPECT_FALSE(p->getMenu()->isEnabled());
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_FALSE(e->getDimLayer()->isVisible());
+        EXPECT_FALSE(gm->getIsTestMode());
+
+        const Level level = gm->getCurLevelData();
+        EXPECT_EQ(level.size.width, static_cast<float>(k.width));
+        EXPECT_EQ(level.size.height, static_cast<float>(k.height));
+        EXPECT_EQ(level.themeIndex, 0);
+        EXPECT_EQ(level.laneCount, k.lanes);
+        for (int i = 0; i < k.lanes; ++i) EXPECT_EQ(level.laneColorIndexes[i], 0) << i;
+        for (int i = 0; i < k.width * k.height; ++i) {
+            EXPECT_EQ(level.tileStates[i], 0) << i;
+            EXPECT_EQ(level.tileLaneIndexes[i], 0) << i;
+        }
+        EXPECT_EQ(level.moveCount, 0);
+        EXPECT_EQ(gm->getCurLvlIdx(), 59);
+
+        // The new editor comes in through the fade, in Setup mode on the fresh level.
+        step(40);
+        auto* next = dynamic_cast<EditorScene*>(vela::Director::getInstance()->getRunningScene());
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, e);
+        EXPECT_EQ(next->getEditMode(), EditorScene::Setup);
+        EXPECT_EQ(next->getWidth(), k.width);
+        EXPECT_EQ(next->getHeight(), k.height);
+        EXPECT_EQ(next->getLaneCount(), k.lanes);
+        vela::Director::getInstance()->reset();
+        addStandInFrames();
+    }
+}
+
+TEST_F(EditorPopUpTest, CancelKeepsTheLevelAndTheChosenValues) {
+    EditorScene* e = openFreshEditor(2, 4);
+    ASSERT_NE(e, nullptr);
+    const Level before = gm->getCurLevelData();
+    press(e->getEditorMenu(), "NEW");
+    LevelSettingLayer* p = e->getLevelSettingLayer();
+    press(p->getMenu(), "incHeightButton");
+    const int buttonSounds = voicesOf(kButton);
+    press(p->getMenu(), "CANCEL");
+    EXPECT_GT(voicesOf(kButton), buttonSounds);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_FALSE(e->getDimLayer()->isVisible());
+    EXPECT_TRUE(e->getEditorMenu()->isEnabled());
+    EXPECT_TRUE(sameLevel(gm->getCurLevelData(), before));
+    press(e->getEditorMenu(), "NEW");
+    EXPECT_EQ(p->getHeightLabel()->getString(), "5");
+    EXPECT_EQ(arrows(p->getDecWidthButton(), p->getIncWidthButton()), kBetween);
+}
+
+TEST_F(EditorPopUpTest, SizeStartsClampedToItsBounds) {
+    Level wide = gm->getCurLevelData();
+    wide.size = vela::Size(5, 12);
+    gm->setCurLevelData(wide);
+    RecordingOwner owner;
+    LevelSettingLayer* p = LevelSettingLayer::create(&owner);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getMapWidth(), 3);
+    EXPECT_EQ(p->getMapHeight(), 10);
+    Level one = wide;
+    one.size = vela::Size(1, 1);
+    gm->setCurLevelData(one);
+    p = LevelSettingLayer::create(&owner);
+    EXPECT_EQ(arrows(p->getDecWidthButton(), p->getIncWidthButton()), kAtMin);
+    EXPECT_EQ(arrows(p->getDecHeightButton(), p->getIncHeightButton()), kAtMin);
+}
+
+TEST_F(EditorPopUpTest, LaneRowsStepAndReport) {
+    RecordingOwner owner;
+    vela::Scene* scene = vela::Scene::create();
+    LaneSettingLayer* p = LaneSettingLayer::create(&owner);
+    ASSERT_NE(p, nullptr);
+    scene->addChild(p);
+    vela::Director::getInstance()->runWithScene(scene);
+    step();
+
+    Level level = {};
+    level.laneCount = 2;
+    level.laneColorIndexes[0] = 0;
+    level.laneColorIndexes[1] = 1;
+    p->reload(level);
+    struct Row {
+        const char* value;
+        bool prev, next;
+    };
+    auto expectRows = [&](const std::vector<Row>& rows) {
+        for (int i = 0; i < LaneSettingLayer::kRows; ++i) {
+            EXPECT_EQ(p->getLaneTitleLabel(i)->getString(), "Lane-" + std::to_string(i + 1));
+            EXPECT_EQ(p->getLaneValueLabel(i)->getString(), rows[i].value) << "row " << i;
+            EXPECT_EQ(p->getPrevColorButton(i)->isVisible(), rows[i].prev) << "row " << i;
+            EXPECT_EQ(p->getNextColorButton(i)->isVisible(), rows[i].next) << "row " << i;
+        }
+    };
+    const Row none{"-", false, false};
+    expectRows({{"1", false, true}, {"2", true, true}, none, none, none, none});
+
+    press(p->getMenu(), "nextColorButtons[1]");
+    expectRows({{"1", false, true}, {"3", true, false}, none, none, none, none});
+    press(p->getMenu(), "nextColorButtons[1]");  // hidden: takes no touch
+    press(p->getMenu(), "prevColorButtons[1]");
+    expectRows({{"1", false, true}, {"2", true, true}, none, none, none, none});
+    press(p->getMenu(), "prevColorButtons[3]");  // a row without a lane
+    ASSERT_EQ(owner.events.size(), 2u);
+    EXPECT_EQ(owner.events[0], std::make_pair(static_cast<vela::Ref*>(p), 12));
+    EXPECT_EQ(owner.events[1], std::make_pair(static_cast<vela::Ref*>(p), 11));
+    EXPECT_EQ(p->getLaneColorValue(1), 1);
+
+    // Seven lanes: the first six rows, all in colour 0.
+    Level seven = {};
+    seven.laneCount = 7;
+    p->reload(seven);
+    const Row first{"1", false, true};
+    expectRows({first, first, first, first, first, first});
+
+    const size_t sounds = backend_.getVoices().size();
+    press(p->getMenu(), "CLOSE");
+    ASSERT_EQ(owner.closed.size(), 1u);
+    EXPECT_EQ(owner.closed[0], p);
+    EXPECT_EQ(owner.events.size(), 2u);
+    EXPECT_TRUE(owner.clicked.empty());
+    EXPECT_EQ(backend_.getVoices().size(), sounds);  // CLOSE plays no sound
+}
