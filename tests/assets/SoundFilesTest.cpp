@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/assets/VorbisReader.h"
 
@@ -12,6 +15,11 @@ namespace {
 std::string assetDir() {
     const char* build = std::getenv("LANES_BUILD_DIR");
     return std::string(build ? build : ".") + "/assets";
+}
+
+std::vector<char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(BuiltAssets, SoundsDecodeAsVorbisAndTheMusicLoopsWithoutAStep) {
@@ -23,17 +31,19 @@ TEST(BuiltAssets, SoundsDecodeAsVorbisAndTheMusicLoopsWithoutAStep) {
                              {"sfx/sfx-button.ogg", 0.05, 0.5},
                              {"sfx/sfx-move.ogg", 0.05, 0.6},
                              {"sfx/sfx-finish.ogg", 0.3, 2.5}};
-    for (const char* dir : {"iphone", "ipad", "ipadhd"}) {
-        for (const Expect& e : sounds) {
-            SCOPED_TRACE(std::string(dir) + "/" + e.path);
-            const DecodedSound s = decodeVorbisFile(assetDir() + "/" + dir + "/" + e.path);
-            ASSERT_TRUE(s.ok) << s.error;
-            const double seconds = static_cast<double>(s.frames()) / s.rate;
-            EXPECT_GE(seconds, e.minSeconds);
-            EXPECT_LE(seconds, e.maxSeconds);
-            EXPECT_GT(s.peak(), 0.2);   // audible
-            EXPECT_LT(s.peak(), 0.99);  // not clipped
-        }
+    for (const Expect& e : sounds) {
+        SCOPED_TRACE(e.path);
+        // Sound does not depend on the screen: every directory holds the same file.
+        const std::vector<char> bytes = readFile(assetDir() + "/iphone/" + e.path);
+        EXPECT_EQ(readFile(assetDir() + "/ipad/" + e.path), bytes);
+        EXPECT_EQ(readFile(assetDir() + "/ipadhd/" + e.path), bytes);
+        const DecodedSound s = decodeVorbisFile(assetDir() + "/iphone/" + e.path);
+        ASSERT_TRUE(s.ok) << s.error;
+        const double seconds = static_cast<double>(s.frames()) / s.rate;
+        EXPECT_GE(seconds, e.minSeconds);
+        EXPECT_LE(seconds, e.maxSeconds);
+        EXPECT_GT(s.peak(), 0.2);   // audible
+        EXPECT_LT(s.peak(), 0.99);  // not clipped
     }
     const DecodedSound music = decodeVorbisFile(assetDir() + "/iphone/bgm/bgm-main.ogg");
     ASSERT_TRUE(music.ok);
