@@ -1,0 +1,164 @@
+// The play scene on the largest level (59) at 1080 x 1920: one idle frame (scheduler and
+// actions, visit into the draw list, batching into runs of one texture), and the build of the
+// scene. Uses the generated sheets and font beside the program when they are there (as a
+// release build has them), and small stand-in sheets otherwise.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "game/scenes/GameScene.h"
+#include "game/state/GameManager.h"
+#include "vela/vela.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One draw call per run of the same texture; solid quads join the run they sit in.
+class BatchCounter : public vela::Renderer {
+  public:
+    void render(const vela::DrawList& list) override {
+        int runs = 0;
+        const vela::Texture2D* current = nullptr;
+        for (const vela::Quad& q : list.quads()) {
+            if (!q.texture || q.texture == current) continue;
+            current = q.texture;
+            ++runs;
+        }
+        if (runs == 0 && !list.quads().empty()) runs = 1;
+        drawCalls = runs;
+        quads = list.quads().size();
+    }
+    int lastDrawCalls() const override { return drawCalls; }
+    int drawCalls = 0;
+    size_t quads = 0;
+};
+
+// The assets folder of the build this program belongs to, or "".
+std::string builtAssets() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    const fs::path assets = exe.parent_path().parent_path() / "assets";
+    return fs::exists(assets / "ipadhd" / "UI.plist", ec) ? assets.string() : "";
+}
+
+void standInSheets() {
+    for (const char* sheetName : {"board", "hud"}) {
+        std::vector<uint8_t> rgba(64 * 64 * 4, 255);
+        vela::Texture2D* texture = vela::Texture2D::createWithRGBA(rgba.data(), 64, 64, sheetName);
+        const bool board = std::string(sheetName) == "board";
+        std::vector<std::string> names;
+        if (board) {
+            names = {"Tile.png", "TileFlat.png", "Border.png"};
+            for (int i = 0; i <= 4; ++i) names.push_back("Dot" + std::to_string(i) + ".png");
+        } else {
+            names = {"ButtonBase.png", "ButtonBaseFull.png", "ButtonBaseShort.png"};
+        }
+        for (const std::string& name : names) {
+            vela::SpriteFrameCache::getInstance()->addSpriteFrame(
+                vela::SpriteFrame::create(texture, vela::Rect(0, 0, 16, 16), false, vela::Vec2(),
+                                          vela::Size(16, 16)),
+                name);
+        }
+    }
+}
+
+struct PlayBench {
+    vela::GLView* view = nullptr;
+    std::string dataDir;
+    bool realAssets = false;
+
+    PlayBench() {
+        vela::Director* director = vela::Director::getInstance();
+        director->reset();
+        vela::setLogSink([](const std::string&) {});
+        std::string pattern = (fs::temp_directory_path() / "lanes-bench-play-XXXXXX").string();
+        dataDir = mkdtemp(pattern.data());
+        vela::FileUtils* files = vela::FileUtils::getInstance();
+        files->reset();
+        files->setWritablePath(dataDir);
+        vela::UserDefault::getInstance()->setFilePath(dataDir + "/settings.txt");
+        view = vela::GLView::createWithFrameSize("bench", vela::Size(1080, 1920));
+        view->retain();
+        view->setDesignResolutionSize(320, 480, vela::ResolutionPolicy::FIXED_WIDTH);
+        director->setOpenGLView(view);
+
+        const std::string assets = builtAssets();
+        realAssets = !assets.empty();
+        if (realAssets) {
+            files->setDefaultResourceRootPath(assets);
+            files->setSearchPaths({"ipadhd"});
+            director->setContentScaleFactor(4);
+            supplyAtlasKeyPart(0);
+        }
+        GameManager* gm = GameManager::getInstance();
+        if (realAssets) {
+            supplyAtlasKeyPart(1);
+            GameManager::loadAssets();
+        } else {
+            standInSheets();
+        }
+        gm->setIsMusicOn(false);
+        gm->setIsSoundOn(false);
+        gm->setCurLvlIdx(59);
+    }
+
+    ~PlayBench() {
+        GameManager::destroyInstanceForTesting();
+        vela::Director* director = vela::Director::getInstance();
+        director->setRenderer(nullptr);
+        director->reset();
+        vela::UserDefault::getInstance()->reset();
+        vela::FileUtils::getInstance()->reset();
+        vela::AutoreleasePool::clear();
+        director->setOpenGLView(nullptr);
+        view->release();
+        vela::setLogSink({});
+        std::error_code ignored;
+        fs::remove_all(dataDir, ignored);
+    }
+};
+
+void BM_PlayFrame(benchmark::State& state) {
+    PlayBench bench;
+    vela::Director* director = vela::Director::getInstance();
+    BatchCounter renderer;
+    director->setRenderer(&renderer);
+    director->runWithScene(GameScene::createScene());
+    // The entrance (0.3 + 0.6 + 0.5 + 0.4 s) is over and every cache is warm.
+    for (int i = 0; i < 180; ++i) director->step(1.0f / 60.0f);
+
+    const uint64_t allocsBefore = lanes_bench::allocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        director->step(1.0f / 60.0f);
+        ++frames;
+    }
+    const uint64_t allocs = lanes_bench::allocCount() - allocsBefore;
+    state.counters["draw_calls"] = renderer.lastDrawCalls();
+    state.counters["allocs"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["quads"] = static_cast<double>(renderer.quads);
+    state.counters["real_assets"] = bench.realAssets ? 1 : 0;
+}
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneBuild(benchmark::State& state) {
+    PlayBench bench;
+    // Warm the glyph atlases and sheets the way the first scene of a run does.
+    GameScene::createScene();
+    vela::AutoreleasePool::clear();
+    for (auto _ : state) {
+        vela::Scene* scene = GameScene::createScene();
+        benchmark::DoNotOptimize(scene);
+        vela::AutoreleasePool::clear();
+    }
+    state.counters["real_assets"] = bench.realAssets ? 1 : 0;
+}
+BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
