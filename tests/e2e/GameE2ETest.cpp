@@ -1,0 +1,201 @@
+// The whole game through lanes-headless, as a player would go: a new game through the tutorial
+// into set 1, progress and settings surviving a restart of the program, and screenshots of four
+// screens compared with the expected images in tests/e2e/expected/ (LANES_UPDATE_EXPECTED=1
+// rewrites them after a deliberate change of the look).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/state/Tables.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+fs::path driverPath() {
+    if (const char* path = std::getenv("LANES_HEADLESS")) return path;
+    const char* build = std::getenv("LANES_BUILD_DIR");
+    return fs::path(build ? build : ".") / "hosts" / "headless" / "lanes-headless";
+}
+
+struct DriverRun {
+    int status = -1;
+    std::string out;  // standard output: the dumps
+    std::string err;
+    std::string log;
+};
+
+class GameE2ETest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lanes-e2e-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        ASSERT_TRUE(fs::exists(driverPath())) << driverPath();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    DriverRun run(const std::string& script, const std::string& options = "") {
+        const fs::path scriptFile = dir / "script.txt";
+        std::ofstream(scriptFile) << script;
+        const std::string command = "'" + driverPath().string() + "' " + options + " --script '" +
+                                    scriptFile.string() + "' --log '" + (dir / "log.txt").string() + "' > '" +
+                                    (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        DriverRun result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = readFile(dir / "out.txt");
+        result.err = readFile(dir / "err.txt");
+        result.log = readFile(dir / "log.txt");
+        return result;
+    }
+    std::string dataOption() const { return "--data '" + (dir / "data").string() + "'"; }
+
+    fs::path dir;
+};
+
+// The dump line of the first node called `name`, or "".
+std::string nodeLine(const std::string& dump, const std::string& name) {
+    std::istringstream in(dump);
+    const std::string start = "{\"name\":\"" + name + "\",";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(start, 0) == 0) return line;
+    }
+    return std::string();
+}
+
+bool isVisible(const std::string& line) {
+    return line.find("\"visible\":true") != std::string::npos;
+}
+
+std::string textOf(const std::string& line) {
+    const size_t at = line.find("\"text\":\"");
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + 8;
+    return line.substr(start, line.find('"', start) - start);
+}
+
+// Plays levels first..last along their stored solutions, waiting out each level's
+// completion sequence and the next one's entrance.
+std::string playLevels(int first, int last) {
+    std::string script = "wait 2\n";
+    for (int level = first; level <= last; ++level) {
+        for (int m = 0; m < levelTable[level].moveCount; ++m) {
+            script += "tap-node tileSprites[" + std::to_string(levelTable[level].moves[m]) + "]\nwait 0.6\n";
+        }
+        script += "wait 6\n";
+    }
+    return script;
+}
+
+TEST_F(GameE2ETest, NewGameThroughTheTutorialThenProgressAndSettingsSurviveARestart) {
+    DriverRun first =
+        run(playLevels(0, 3) +
+                "dump\n"
+                "tap-node menuItem\nwait 1\ntap-node soundItem\nwait 0.5\ntap-node closeItem\nwait 1\n"
+                "quit\n",
+            dataOption());
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string level = nodeLine(first.out, "levelLabel");
+    EXPECT_EQ(textOf(level), "1 - 5") << level;
+    EXPECT_TRUE(isVisible(level)) << "the HUD is back after the tutorial";
+    EXPECT_FALSE(isVisible(nodeLine(first.out, "tutorialLabel")));
+    EXPECT_TRUE(isVisible(nodeLine(first.out, "menuItem")));
+
+    DriverRun second = run("wait 2\ndump\ntap-node menuItem\nwait 1\ndump\n", dataOption());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(textOf(nodeLine(second.out, "levelLabel")), "1 - 5");
+    const size_t secondDump = second.out.find("{\"name\":\"\",\"kind\":\"GameScene\"", 1);
+    ASSERT_NE(secondDump, std::string::npos);
+    const std::string opened = second.out.substr(secondDump);
+    EXPECT_EQ(textOf(nodeLine(opened, "soundValueLabel")), "OFF");
+    EXPECT_EQ(textOf(nodeLine(opened, "musicValueLabel")), "ON");
+
+    DriverRun fresh = run("wait 2\ndump\n");
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_EQ(textOf(nodeLine(fresh.out, "levelLabel")), "1 - 1") << "no --data: a new game every time";
+}
+
+// Share of pixels whose channels differ by more than a small amount.
+double differingShare(const fs::path& actual, const fs::path& expected, std::string& why) {
+    int aw = 0, ah = 0, ew = 0, eh = 0, n = 0;
+    unsigned char* a = stbi_load(actual.string().c_str(), &aw, &ah, &n, 4);
+    unsigned char* e = stbi_load(expected.string().c_str(), &ew, &eh, &n, 4);
+    double share = 1.0;
+    if (!a || !e) {
+        why = std::string("cannot read ") + (!a ? actual.string() : expected.string());
+    } else if (aw != ew || ah != eh) {
+        why = "size " + std::to_string(aw) + "x" + std::to_string(ah) + " instead of " + std::to_string(ew) +
+              "x" + std::to_string(eh);
+    } else {
+        size_t differing = 0;
+        for (size_t i = 0; i < static_cast<size_t>(aw) * ah * 4; i += 4) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(a[i + c] - e[i + c]) > 24) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        share = static_cast<double>(differing) / (static_cast<double>(aw) * ah);
+    }
+    stbi_image_free(a);
+    stbi_image_free(e);
+    return share;
+}
+
+TEST_F(GameE2ETest, ScreensLookAsExpected) {
+    const fs::path shots = dir / "shots";
+    fs::create_directories(shots);
+    auto shot = [&](const char* name) { return "shot " + (shots / name).string() + "\n"; };
+    // Level 4, the first of set 1 after the tutorial; its settings pop-up; QUIT to the levels.
+    DriverRun screens = run(playLevels(0, 3) + shot("play.png") + "tap-node menuItem\nwait 1\n" +
+                            shot("settings.png") + "tap-node quitItem\nwait 3\n" + shot("levels.png"));
+    ASSERT_EQ(screens.status, 0) << screens.err;
+    DriverRun hint = run(playLevels(0, 3) + "tap-node hintsItem\nwait 3\n" + shot("hint.png"));
+    ASSERT_EQ(hint.status, 0) << hint.err;
+
+    const char* source = std::getenv("LANES_SOURCE_DIR");
+    const fs::path expected = fs::path(source ? source : ".") / "tests" / "e2e" / "expected";
+    const bool update = std::getenv("LANES_UPDATE_EXPECTED") != nullptr;
+    for (const char* name : {"play.png", "settings.png", "hint.png", "levels.png"}) {
+        if (update) fs::copy_file(shots / name, expected / name, fs::copy_options::overwrite_existing);
+        std::string why;
+        const double share = differingShare(shots / name, expected / name, why);
+        EXPECT_LT(share, 0.005) << name << ": " << why << " (" << share * 100 << "% of pixels differ)";
+    }
+}
+
+TEST_F(GameE2ETest, BadInputIsAnsweredWithAMessageAndAStatus) {
+    DriverRun badOption = run("", "--frame 640");
+    EXPECT_EQ(badOption.status, 2);
+    EXPECT_NE(badOption.err.find("--frame"), std::string::npos) << badOption.err;
+
+    DriverRun badLine = run("wait 0.5\ndump\ntap here\nwait 1\n");
+    EXPECT_EQ(badLine.status, 1);
+    EXPECT_NE(badLine.err.find("line 3: tap needs two numbers"), std::string::npos) << badLine.err;
+    EXPECT_NE(badLine.out.find("\"kind\":\"GameScene\""), std::string::npos) << "lines before the error ran";
+
+    DriverRun help = run("", "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("tap-node NAME"), std::string::npos);
+}
+
+}  // namespace
