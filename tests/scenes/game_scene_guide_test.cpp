@@ -203,6 +203,15 @@ TEST(GameSceneTutorial, FirstFourLevelsAlongTheirSolutions) {
             EXPECT_FALSE(s->isTouchEnabled());
             EXPECT_EQ(s->getBoard().moveHistory.size(), size_t(m + 1));
             w.wait(0.22);
+            if (m == 0 && level.moveCount > 1) {
+                // UNDO is out of sight, and so out of reach.
+                w.wait(0.15);
+                w.tapNode("undoItem");
+                w.wait(0.2);
+                EXPECT_EQ(s->getBoard().moveHistory.size(), 1u);
+                EXPECT_EQ(gm->getCurTutorialStep(), step + 1);
+                continue;
+            }
             if (m + 1 < level.moveCount) {
                 const bool popIn = GameScene::isPopInStep(step + 1);
                 // A new text grows in over 0.15 s before input returns; the same text stays put.

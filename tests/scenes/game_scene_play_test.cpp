@@ -223,9 +223,13 @@ TEST(GameScenePlay, LastLevelLeadsToLevelSelection) {
 }
 
 TEST(GameScenePlay, TapsThatAreNotMoves) {
-    // Level 5: find one cell of every kind on its starting board.
+    // A level whose first solution move uses up its block, so that a spent block stands next
+    // to the empty tile afterwards; one cell of every kind is taken from its starting board.
+    int idx = 4;
+    while (idx < kLevelCount - 1 && levelTable[idx].tileStates[levelTable[idx].moves[0]] != 1) ++idx;
+    ASSERT_EQ(levelTable[idx].tileStates[levelTable[idx].moves[0]], 1);
     PlayWorld w(640, 1136);
-    w.progressTo(5);
+    w.progressTo(idx);
     GameScene* s = w.start();
     const Board start = s->getBoard();
     int hole = -1, spent = -1, far = -1;
@@ -270,18 +274,15 @@ TEST(GameScenePlay, TapsThatAreNotMoves) {
     EXPECT_EQ(s->getBoard().moveHistory.size(), 1u);
     EXPECT_TRUE(s->isTouchEnabled());
 
-    // Spent block: a block with no moves left next to the empty tile cannot move.
-    for (int i = 0; i < s->getBoard().cellCount(); ++i) {
-        if (s->getBoard().stateAt(i) == 0 && i != s->getBoard().emptyTileIndex &&
-            s->getBoard().isAdjacentTile(s->getBoard().emptyTileIndex, i))
-            spent = i;
-    }
-    if (spent >= 0) {
-        const Board before = s->getBoard();
-        w.tapCell(spent);
-        w.wait(0.3);
-        EXPECT_EQ(s->getBoard(), before);
-    }
+    // The block that just moved has no moves left; beside the empty tile it still cannot move.
+    spent = start.emptyTileIndex;
+    ASSERT_EQ(s->getBoard().stateAt(spent), 0);
+    ASSERT_TRUE(s->getBoard().isAdjacentTile(s->getBoard().emptyTileIndex, spent));
+    const Board before = s->getBoard();
+    w.tapCell(spent);
+    w.wait(0.3);
+    EXPECT_EQ(s->getBoard(), before);
+    EXPECT_EQ(w.audio.count("sfx/sfx-move.ogg"), 1);
 }
 
 TEST(GameScenePlay, MoveLooksAndDrawOrderDuringTheSlide) {
