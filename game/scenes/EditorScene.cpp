@@ -468,8 +468,10 @@ void EditorScene::recordMove() {
 
 void EditorScene::selectReset(vela::Ref*) {
     if (recordedMoves.empty()) return;
-    int e = lastEmptyPosition();
-    if (e < 0) {
+    // The undo starts where the last recorded move left the empty cell. With one empty cell that
+    // is also the last empty position; with several, only this one gives back the solved board.
+    int e = emptyTileIndex;
+    if (e < 0 || e >= width * height || kindAt(e) != 0) {
         vela::log("Reset refused: the board has no empty cell");
         return;
     }

@@ -246,6 +246,25 @@ TEST_F(EditorSceneTest, ResetRestoresTheSolvedBoardTwice) {
     EXPECT_EQ(lookAll(e), solved);
 }
 
+TEST_F(EditorSceneTest, ResetWithSeveralEmptyCellsStartsFromTheMovedOne) {
+    // 1 x 4: blocks at 0 and 2, empty cells at 1 and 3.
+    EditorScene* e = openFreshEditor(1, 4);
+    ASSERT_NE(e, nullptr);
+    press(e->getEditorMenu(), "TILE");
+    tapCell(e, 0);
+    tapCell(e, 2);
+    press(e->getEditorMenu(), "DONE");
+    press(e->getEditorMenu(), "DOT");
+    const std::vector<CellLook> solved = lookAll(e);
+    tapCell(e, 2);  // into 3
+    tapCell(e, 0);  // into 2; the empty cells are now 0 and 1
+    ASSERT_EQ(e->getRecordedMoves(), (std::vector<int>{2, 3}));
+    press(e->getEditorMenu(), "DONE");
+    press(e->getEditorMenu(), "RESET");
+    EXPECT_EQ(lookAll(e), solved);
+    EXPECT_EQ(e->getEmptyTileIndex(), 3);
+}
+
 TEST_F(EditorSceneTest, DragTrailShowsAtMostThreeNeighbours) {
     // 3 x 5, every position a block but the top right.
     std::vector<int> states(15, 1);
