@@ -162,6 +162,23 @@ TEST_F(LevelsCommand, TheCommittedTableIsTheToolsOutput) {
     EXPECT_NE(refused.out.find("holds 1 levels, the table needs 60"), std::string::npos) << refused.out;
 }
 
+// The plan makes the committed levels again. Slow in a debug build: LANES_SLOW=1 runs it.
+TEST_F(LevelsCommand, ThePlanRebuildsTheCommittedTable) {
+    if (fromEnvironment("LANES_SLOW", "0") != "1") GTEST_SKIP() << "set LANES_SLOW=1 to rebuild the levels";
+    const std::string source = fromEnvironment("LANES_SOURCE_DIR", LANES_DEFAULT_SOURCE_DIR);
+    const Output made = run("generate --plan " + source + "/tools/levels/plan.txt");
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string levels = write("levels.txt", made.out);
+    const std::string out = (dir_ / "LevelTable.cpp").string();
+    ASSERT_EQ(run("table " + levels + " -o " + out).status, 0);
+    std::ifstream rebuilt(out, std::ios::binary);
+    std::ifstream committed(source + "/game/state/LevelTable.cpp", std::ios::binary);
+    std::stringstream a, b;
+    a << rebuilt.rdbuf();
+    b << committed.rdbuf();
+    EXPECT_EQ(a.str(), b.str());
+}
+
 TEST_F(LevelsCommand, ShowDrawsTheBoard) {
     const Output r = run("show 1");
     ASSERT_EQ(r.status, 0);
