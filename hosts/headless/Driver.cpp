@@ -316,7 +316,7 @@ double Driver::getPeakMemoryMiB() {
 }
 
 std::string Driver::getStatsLine() const {
-    char line[160];
+    char line[200];
     if (_firstFrameMs >= 0) {
         std::snprintf(line, sizeof line,
                       "lanes-headless: %lu frames, first frame drawn after %.1f ms, peak memory %.1f MiB\n",

@@ -6,6 +6,7 @@
 #include "vela/2d/Label.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Node.h"
+#include "vela/2d/Transition.h"
 
 namespace lanes::headless {
 
@@ -69,9 +70,18 @@ bool isTextNode(const vela::Node& node) {
     return dynamic_cast<const vela::Label*>(&node) || dynamic_cast<const vela::MenuItemLabel*>(&node);
 }
 
+// A fade holds its two scenes outside its children; the one on screen is listed under it,
+// after its own children, as it is drawn.
+const vela::Node* sceneShownBy(const vela::Node& node) {
+    const auto* fade = dynamic_cast<const vela::TransitionFade*>(&node);
+    if (!fade) return nullptr;
+    return fade->isShowingInScene() ? fade->getInScene() : fade->getOutScene();
+}
+
 void dumpTree(const vela::Node& node, int depth, const ScreenMapping& mapping, std::ostream& out) {
     out << dumpLine(node, depth, mapping) << '\n';
     for (const vela::Node* child : node.getChildren()) dumpTree(*child, depth + 1, mapping, out);
+    if (const vela::Node* shown = sceneShownBy(node)) dumpTree(*shown, depth + 1, mapping, out);
 }
 
 }  // namespace
@@ -110,7 +120,8 @@ const vela::Node* findVisibleNode(const vela::Node& root, const std::string& nam
     for (const vela::Node* child : root.getChildren()) {
         if (const vela::Node* found = findVisibleNode(*child, name)) return found;
     }
-    return nullptr;
+    const vela::Node* shown = sceneShownBy(root);
+    return shown ? findVisibleNode(*shown, name) : nullptr;
 }
 
 }  // namespace lanes::headless

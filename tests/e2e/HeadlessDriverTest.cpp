@@ -161,6 +161,30 @@ TEST_F(HeadlessDriverTest, DumpListsEveryNodeDepthFirstInDrawOrder) {
     EXPECT_EQ(content.str(), out.str());
 }
 
+TEST_F(HeadlessDriverTest, DumpDuringAFadeListsTheSceneOnScreenUnderIt) {
+    Driver driver(options);
+    ASSERT_TRUE(runScript(driver, "wait 0.1\n")) << error;
+    vela::Scene* next = vela::Scene::create();
+    next->setName("next");
+    next->addChild(vela::Node::create(), 0, "child");
+    vela::Director::getInstance()->replaceScene(vela::TransitionFade::create(1.0f, next));
+    std::istringstream script("wait 0.2\ndump\nwait 0.5\ndump\ntap-node child\n");
+    ASSERT_TRUE(driver.run(script, out, error)) << error;
+    const std::vector<std::string> lines = dumpLines();
+    auto startsWith = [](const std::string& line, const std::string& start) {
+        return line.rfind(start, 0) == 0;
+    };
+    ASSERT_EQ(lines.size(), 7u + 3u);
+    // First half: the old scene fades out, listed under the fade; then the new one.
+    EXPECT_TRUE(startsWith(lines[0], "{\"name\":\"\",\"kind\":\"TransitionFade\",\"depth\":0")) << lines[0];
+    EXPECT_TRUE(startsWith(lines[1], "{\"name\":\"\",\"kind\":\"Scene\",\"depth\":1")) << lines[1];
+    EXPECT_TRUE(startsWith(lines[2], "{\"name\":\"background\",\"kind\":\"LayerColor\",\"depth\":2"))
+        << lines[2];
+    EXPECT_TRUE(startsWith(lines[7], "{\"name\":\"\",\"kind\":\"TransitionFade\",\"depth\":0")) << lines[7];
+    EXPECT_TRUE(startsWith(lines[8], "{\"name\":\"next\",\"kind\":\"Scene\",\"depth\":1")) << lines[8];
+    EXPECT_TRUE(startsWith(lines[9], "{\"name\":\"child\",\"kind\":\"Node\",\"depth\":2")) << lines[9];
+}
+
 TEST_F(HeadlessDriverTest, ShotIsTheRenderedFrame) {
     Driver driver(options);
     const fs::path before = dir / "before.png";
