@@ -101,8 +101,18 @@ TEST_F(EditorSceneTest, HitTestTakesTheNearestDiamondOnly) {
         vela::Vec2 offset;
         int expected;
     } cases[] = {
-        {{0, 0}, 1},     {{49, 0}, 1},  {{0, 24}, 1},  {{20, 10}, 1},  {{-40, 20}, 2},
-        {{-40, -20}, 0}, {{0, 30}, -1}, {{60, 0}, -1}, {{30, 15}, -1}, {{0, 200}, -1},
+        {{0, 0}, 1},
+        {{49, 0}, 1},
+        {{0, 24}, 1},
+        {{20, 10}, 1},
+        {{-40, 20}, 2},
+        {{-40, -20}, 0},
+        {{0, 30}, -1},
+        {{60, 0}, -1},
+        {{30, 15}, -1},
+        {{0, 200}, -1},
+        // Straight above the top cell, beyond its top corner: nearest to it, but outside.
+        {{-50, 125}, -1},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(e->getSelectedTileIndexForCoord(c + k.offset), k.expected)
