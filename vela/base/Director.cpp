@@ -54,15 +54,19 @@ void Director::setContentScaleFactor(float factor) {
 }
 
 void Director::step(float dt) {
-    dispatchQueuedTouches();
     if (_animating && !_ended) {
         _totalTime += dt;
         ++_totalFrames;
         _scheduler->update(dt);
         AudioEngine::update(dt);
+        // Touches land at this frame's time, after the update: what they start is first
+        // advanced by the next frame, like everything a call-back starts.
+        dispatchQueuedTouches();
         if (_nextScene) setNextScene();
         drawScene();
         if (_renderer) _renderer->render(_drawList);
+    } else {
+        dispatchQueuedTouches();
     }
     AutoreleasePool::clear();
 }

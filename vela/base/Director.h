@@ -1,11 +1,11 @@
 // The director: owns the running scene, the scheduler, the action manager and the event
 // dispatcher, and turns host frames into updates and drawing.
 //
-// A host (or a test) calls step(dt) once per frame: queued touches are delivered, the
-// scheduler (and with it every action) advances by dt times the time scale, a pending scene
-// switch takes place, the scene is drawn into the draw list and handed to the renderer (if
-// any), and the autorelease pool is drained. While the frame loop is stopped (the app is in the
-// background) step() does nothing but drain the pool: no updates, no actions, no drawing.
+// A host (or a test) calls step(dt) once per frame: the scheduler (and with it every action)
+// advances by dt times the time scale, queued touches are delivered (so what they start first
+// moves on the next frame), a pending scene switch takes place, the scene is drawn into the
+// draw list and handed to the renderer (if any), and the autorelease pool is drained. While the frame loop is stopped (the app is in the
+// background) step() only delivers touches and drains the pool: no updates, no actions, no drawing.
 #pragma once
 
 #include <vector>
@@ -82,7 +82,7 @@ class Director {
     void handleTouchMove(int id, float frameX, float frameY);
     void handleTouchEnd(int id, float frameX, float frameY);
     void handleTouchCancel(int id, float frameX, float frameY);
-    // Delivers queued touches now (step() does this first).
+    // Delivers queued touches now (step() does this after the update).
     void dispatchQueuedTouches();
 
     // Drops every scene, listener, action, timer and cache (tests; the host at exit).
