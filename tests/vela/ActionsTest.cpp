@@ -30,6 +30,24 @@ TEST_F(ActionsTest, IntervalEndsAtFirstUpdateAtOrAfterItsDurationOnExactEndValue
     EXPECT_EQ(node->getOpacity(), 0);
 }
 
+TEST_F(ActionsTest, ActionStartedByATouchKeepsTheSameTiming) {
+    Scene* scene = runScene();
+    Node* block = Node::create();
+    scene->addChild(block);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [block](Touch*, Event*) { block->runAction(MoveTo::create(0.22f, Vec2(50, 0))); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    Director::getInstance()->handleTouchBegin(1, 10, 10);
+    Director::getInstance()->handleTouchEnd(1, 10, 10);
+    frames(1);  // the touch lands at this frame's time; the slide starts from here
+    EXPECT_EQ(block->getPositionX(), 0.0f);
+    frames(13);
+    EXPECT_LT(block->getPositionX(), 50.0f);
+    frames(1);
+    EXPECT_EQ(block->getPositionX(), 50.0f);
+}
+
 TEST_F(ActionsTest, SineEasesFollowTheirCurves) {
     Scene* scene = runScene();
     Node* in = Node::create();
