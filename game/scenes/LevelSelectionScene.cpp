@@ -407,6 +407,9 @@ void LevelSelectionScene::enableTouch() {
 }
 
 void LevelSelectionScene::disableTouch() {
+    // A disabled listener loses the touch it holds without an end: drop its press here.
+    selectedTileIndex = -1;
+    resetMarkScales();
     touchListener->setEnabled(false);
     topMenu->setEnabled(false);
     bottomMenu->setEnabled(false);

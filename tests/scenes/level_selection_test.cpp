@@ -262,6 +262,24 @@ TEST(LevelSelection, LockedTilesAndSlidingOffStartNothing) {
     EXPECT_EQ(world.running(), scene);
     EXPECT_EQ(world.audio.count(kButton), 0);
 
+    // A second finger pages while the first still presses an open tile: the press is dropped,
+    // and lifting the first finger afterwards starts nothing.
+    world.down(tileFace(scene, 1));
+    world.steps(1);
+    const Vec2 next = world.toFrame(world.at("nextItem"));
+    vela::Director::getInstance()->handleTouchBegin(1, next.x, next.y);
+    world.steps(1);
+    vela::Director::getInstance()->handleTouchEnd(1, next.x, next.y);
+    world.steps(1);
+    EXPECT_FLOAT_EQ(markScale(scene, 1), s);
+    world.wait(1.0);
+    EXPECT_EQ(scene->getSetIndex(), 1);
+    world.up(tileFace(scene, 1));
+    world.wait(0.5);
+    EXPECT_EQ(world.running(), scene);
+    EXPECT_EQ(world.manager()->getCurLvlIdx(), 3);
+    turnPage(world, "prevItem");
+
     // The background and the lower side of a block (below its raised face) start nothing.
     const Vec2 side = scene->getTileSprites()[tileListIndex(scene, 10)]->getPosition() -
                       Vec2(0, scene->getTileHeight() / 2 - 1);
@@ -272,6 +290,7 @@ TEST(LevelSelection, LockedTilesAndSlidingOffStartNothing) {
     }
     EXPECT_EQ(world.manager()->getCurLvlIdx(), 3);
     EXPECT_TRUE(scene->isTouchEnabled());
+    EXPECT_EQ(world.audio.count(kButton), 2);  // the two page turns only
 }
 
 TEST(LevelSelection, PagingToBothEnds) {
@@ -297,21 +316,36 @@ TEST(LevelSelection, PagingToBothEnds) {
     EXPECT_FALSE(scene->isTouchEnabled());
     vela::Node* overlay = scene->getPageOverlay();
     EXPECT_TRUE(overlay->isVisible());
-    // The sequence counts from the frame of the press: 15 frames out, 15 up, 15 down, 15 in.
-    world.wait(0.25);
-    EXPECT_NEAR(scene->getTopGroup()->getPositionX(), -w / 2, 1e-3);
-    EXPECT_NEAR(scene->getBottomGroup()->getPositionX(), w / 2, 1e-3);
-    EXPECT_EQ(text(world, "setLabel"), "SET - 1");
-    world.steps(14);
-    EXPECT_EQ(overlay->getOpacity(), 255);
-    world.steps(1);
-    EXPECT_EQ(text(world, "setLabel"), "SET - 2");
-    EXPECT_EQ(overlay->getColor(), themeTable[setThemeIndexes[1]][0]);
-    world.tap(tileFace(scene, 1));  // level 10 is open, but input is off under the overlay
-    world.wait(0.5);
-    EXPECT_FALSE(overlay->isVisible());
+    // Frame by frame: 0.25 s out, 0.25 s up to an opaque overlay, the new set behind it, 0.25 s
+    // down, 0.25 s back in. Frames are counted from the release.
+    int frames = 0;
+    int opaqueAt = -1;
+    int reloadedAt = -1;
+    while (overlay->isVisible() && frames < 120) {
+        if (frames == 2) {
+            world.tap(tileFace(scene, 1));  // two frames; level 10 is open, but input is off
+            frames += 2;
+        } else {
+            world.steps(1);
+            ++frames;
+        }
+        if (opaqueAt < 0 && overlay->getOpacity() == 255) {
+            opaqueAt = frames;
+            EXPECT_NEAR(scene->getTopGroup()->getPositionX(), -w / 2, 1e-3);
+            EXPECT_NEAR(scene->getBottomGroup()->getPositionX(), w / 2, 1e-3);
+        }
+        if (reloadedAt < 0 && text(world, "setLabel") == "SET - 2") {
+            reloadedAt = frames;
+            EXPECT_GE(overlay->getOpacity(), 238);  // within a frame of fully covered
+            EXPECT_EQ(overlay->getColor(), themeTable[setThemeIndexes[1]][0]);
+        }
+    }
+    EXPECT_NEAR(opaqueAt, 30, 2);
+    EXPECT_NEAR(reloadedAt, 30, 2);
+    EXPECT_NEAR(frames, 60, 2);  // a page change takes 1.0 s
     EXPECT_TRUE(scene->isTouchEnabled());
     EXPECT_NEAR(scene->getTopGroup()->getPositionX(), 0, 1e-3);
+    EXPECT_NEAR(scene->getBottomGroup()->getPositionX(), 0, 1e-3);
     EXPECT_EQ(world.running(), scene);
 
     // After 0 -> 1 PREV is back and both plates are opaque.
