@@ -169,7 +169,7 @@ TEST_F(GameE2ETest, ScreensLookAsExpected) {
     DriverRun screens = run(playLevels(0, 3) + shot("play.png") + "tap-node menuItem\nwait 1\n" +
                             shot("settings.png") + "tap-node quitItem\nwait 3\n" + shot("levels.png"));
     ASSERT_EQ(screens.status, 0) << screens.err;
-    DriverRun hint = run(playLevels(0, 3) + "tap-node hintsItem\nwait 3\n" + shot("hint.png"));
+    DriverRun hint = run(playLevels(0, 3) + "tap-node hintsItem\nwait 2\n" + shot("hint.png"));
     ASSERT_EQ(hint.status, 0) << hint.err;
 
     const char* source = std::getenv("LANES_SOURCE_DIR");
@@ -180,6 +180,14 @@ TEST_F(GameE2ETest, ScreensLookAsExpected) {
         std::string why;
         const double share = differingShare(shots / name, expected / name, why);
         EXPECT_LT(share, 0.005) << name << ": " << why << " (" << share * 100 << "% of pixels differ)";
+        if (share >= 0.005) {
+            // Kept for a look; a deliberate change of the look is taken in with LANES_UPDATE_EXPECTED=1.
+            const char* build = std::getenv("LANES_BUILD_DIR");
+            const fs::path kept = fs::path(build ? build : ".") / "e2e-shots";
+            fs::create_directories(kept);
+            fs::copy_file(shots / name, kept / name, fs::copy_options::overwrite_existing);
+            ADD_FAILURE() << "this run's " << name << " is kept in " << kept.string();
+        }
     }
 }
 
