@@ -138,7 +138,13 @@ TEST(GameSceneLayout, HudAndPopUpOnScreenClasses) {
         SCOPED_TRACE(std::to_string(int(c.frameW)) + "x" + std::to_string(int(c.frameH)));
         PlayWorld w(c.frameW, c.frameH);
         w.progressTo(12);
-        GameScene* s = w.start();
+        GameScene* s = w.start(false);
+        // Input comes back exactly when the HUD has slid in: 0.3 + 0.6 + 0.5 + 0.4 s.
+        w.steps(framesFor(1.8) - 1);
+        EXPECT_FALSE(s->isTouchEnabled());
+        EXPECT_LT(w.node("leftHudLayer")->getPositionX(), 0.0f);
+        w.steps(1);
+        EXPECT_TRUE(s->isTouchEnabled());
         const float W = w.visible().width, H = w.visible().height, k = c.s;
         EXPECT_FLOAT_EQ(s->getScreenScale(), c.s);
         EXPECT_FLOAT_EQ(s->getTallInset(), c.t);
