@@ -191,7 +191,7 @@ TEST_F(GameE2ETest, ScreensLookAsExpected) {
     }
 }
 
-TEST_F(GameE2ETest, BadInputIsAnsweredWithAMessageAndAStatus) {
+TEST_F(GameE2ETest, OptionsAndBadInput) {
     DriverRun badOption = run("", "--frame 640");
     EXPECT_EQ(badOption.status, 2);
     EXPECT_NE(badOption.err.find("--frame"), std::string::npos) << badOption.err;
@@ -200,6 +200,11 @@ TEST_F(GameE2ETest, BadInputIsAnsweredWithAMessageAndAStatus) {
     EXPECT_EQ(badLine.status, 1);
     EXPECT_NE(badLine.err.find("line 3: tap needs two numbers"), std::string::npos) << badLine.err;
     EXPECT_NE(badLine.out.find("\"kind\":\"GameScene\""), std::string::npos) << "lines before the error ran";
+
+    DriverRun editor = run("wait 1\ndump\n", "--editor");
+    EXPECT_EQ(editor.status, 0) << editor.err;
+    EXPECT_EQ(editor.out.rfind("{\"name\":\"EditorScene\",\"kind\":\"EditorScene\",\"depth\":0,", 0), 0u)
+        << editor.out.substr(0, 200);
 
     DriverRun help = run("", "--help");
     EXPECT_EQ(help.status, 0);
