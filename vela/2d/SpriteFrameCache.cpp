@@ -61,8 +61,8 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache instance;
-    return &instance;
+    static auto* instance = new SpriteFrameCache();  // never destroyed: frames outlive main()
+    return instance;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {

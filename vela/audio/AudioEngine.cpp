@@ -17,8 +17,8 @@ std::vector<int> finishedBatch;  // drained on the main thread
 }  // namespace
 
 std::map<int, AudioEngine::Sound>& AudioEngine::sounds() {
-    static std::map<int, Sound> all;
-    return all;
+    static auto* all = new std::map<int, Sound>();  // never destroyed
+    return *all;
 }
 
 void AudioEngine::setBackend(AudioBackend* newBackend) {

@@ -7,8 +7,9 @@ namespace vela {
 
 namespace {
 std::vector<Ref*>& pool() {
-    static std::vector<Ref*> objects;
-    return objects;
+    // Never destroyed: objects still waiting in the pool at exit stay reachable.
+    static auto* objects = new std::vector<Ref*>();
+    return *objects;
 }
 }  // namespace
 

@@ -38,8 +38,8 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    static FileUtils instance;
-    return &instance;
+    static auto* instance = new FileUtils();  // never destroyed
+    return instance;
 }
 
 bool FileUtils::normalise(const std::string& path, std::string& out) {

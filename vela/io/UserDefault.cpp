@@ -44,8 +44,8 @@ std::string unescape(const std::string& s) {
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
-    static UserDefault instance;
-    return &instance;
+    static auto* instance = new UserDefault();  // never destroyed
+    return instance;
 }
 
 void UserDefault::setFilePath(const std::string& path) {

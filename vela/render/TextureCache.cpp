@@ -41,8 +41,8 @@ bool endsWith(const std::string& s, const char* suffix) {
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    static TextureCache instance;
-    return &instance;
+    static auto* instance = new TextureCache();  // never destroyed: textures outlive main()
+    return instance;
 }
 
 void TextureCache::setAtlasKeyPart(int index, uint32_t value) {

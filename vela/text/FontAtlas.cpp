@@ -27,8 +27,9 @@ namespace vela {
 
 namespace {
 std::map<std::pair<std::string, int>, std::shared_ptr<FontAtlas>>& cache() {
-    static std::map<std::pair<std::string, int>, std::shared_ptr<FontAtlas>> atlases;
-    return atlases;
+    // Never destroyed, like every cache here: what it holds stays valid until the process ends.
+    static auto* atlases = new std::map<std::pair<std::string, int>, std::shared_ptr<FontAtlas>>();
+    return *atlases;
 }
 }  // namespace
 
