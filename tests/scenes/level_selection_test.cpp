@@ -397,7 +397,7 @@ TEST(LevelSelection, StartingALevelSavesItBeforeTheFade) {
     // More taps while leaving change nothing.
     world.tap(tileFace(scene, 7));
     world.tap(world.at("nextItem"));
-    world.wait(0.3);
+    world.wait(0.35);  // the 0.3 s slide, with a frame or two to spare
     EXPECT_NEAR(scene->getTopGroup()->getPositionX(), -world.visible().width / 2, 1e-3);
     auto* fade = dynamic_cast<vela::TransitionFade*>(world.running());
     ASSERT_NE(fade, nullptr);
