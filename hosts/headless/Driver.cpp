@@ -318,9 +318,11 @@ double Driver::getPeakMemoryMiB() {
 std::string Driver::getStatsLine() const {
     char line[200];
     if (_firstFrameMs >= 0) {
-        std::snprintf(line, sizeof line,
-                      "lanes-headless: %lu frames, first frame drawn after %.1f ms, peak memory %.1f MiB\n",
-                      _frames, _firstFrameMs, getPeakMemoryMiB());
+        std::snprintf(
+            line, sizeof line,
+            "lanes-headless: %lu frames, first frame drawn after %.1f ms, %d draw calls in the last "
+            "shot, peak memory %.1f MiB\n",
+            _frames, _firstFrameMs, _renderer ? _renderer->lastDrawCalls() : 0, getPeakMemoryMiB());
     } else {
         std::snprintf(line, sizeof line, "lanes-headless: %lu frames, none drawn, peak memory %.1f MiB\n",
                       _frames, getPeakMemoryMiB());
