@@ -36,7 +36,9 @@ TEST_F(ActionsTest, ActionStartedByATouchKeepsTheSameTiming) {
     scene->addChild(block);
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [block](Touch*, Event*) { block->runAction(MoveTo::create(0.22f, Vec2(50, 0))); };
+    listener->onTouchEnded = [block](Touch*, Event*) {
+        block->runAction(MoveTo::create(0.22f, Vec2(50, 0)));
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
     Director::getInstance()->handleTouchBegin(1, 10, 10);
     Director::getInstance()->handleTouchEnd(1, 10, 10);
@@ -198,6 +200,32 @@ TEST_F(ActionsTest, RemovedNodeStopsItsActionsAndPausedLoopStopsTime) {
     frames(30);
     EXPECT_EQ(mover->getPositionX(), 60.0f);
     Director::getInstance()->getScheduler()->setTimeScale(1.0f);
+}
+
+TEST_F(ActionsTest, TimersFireOnTimeOnlyWhileTheirNodeRuns) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    node->retain();  // kept out of the scene for a while
+    std::vector<unsigned> once, every;
+    node->scheduleOnce([&](float) { once.push_back(Director::getInstance()->getTotalFrames()); }, 0.5f,
+                       "once");
+    node->schedule(
+        [&](float) {
+            every.push_back(Director::getInstance()->getTotalFrames());
+            if (every.size() == 3) node->unschedule("every");  // from inside its own call
+        },
+        0.25f, "every");
+    frames(60);  // not in the scene yet: nothing runs
+    EXPECT_TRUE(once.empty());
+    scene->addChild(node);
+    frames(60);
+    EXPECT_EQ(once, (std::vector<unsigned>{90}));
+    EXPECT_EQ(every, (std::vector<unsigned>{75, 90, 105}));
+    node->schedule([](float) {}, 1.0f, "later");
+    EXPECT_TRUE(Director::getInstance()->getScheduler()->isScheduled("later", node));
+    node->removeFromParent();  // cleanup drops its timers
+    EXPECT_FALSE(Director::getInstance()->getScheduler()->isScheduled("later", node));
+    node->release();
 }
 
 }  // namespace
