@@ -11,7 +11,8 @@ namespace {
 constexpr float kFaceInset = 2;  // leaves a hairline of floor between neighbouring blocks
 constexpr float kFaceA = kTileWidth / 2 - kFaceInset;
 constexpr float kFaceB = kFaceA / 2;
-constexpr float kBlockFrameH = 76;  // symmetric about the cell centre: 10 + 27 + 1 above, below
+// Centred on the cell: 10 lift + 27 half face + 1 above, 27 - 10 + 20 depth + 1 below.
+constexpr float kBlockFrameH = 76;
 constexpr float kMarkW = 60, kMarkH = 56;
 
 std::vector<P> diamond(P c, float a, float b) {
@@ -34,10 +35,9 @@ Canvas drawTile(float f) {
     const float left = face.x - kFaceA, right = face.x + kFaceA;
     const float bottom = face.y + kFaceB;
     const float r = 2.5f;
-    // The whole silhouette first, then the lighter parts over it, so that shared edges
-    // never let the background through. The body below the face's middle is one convex piece.
     const Shape topFace = roundPolygon(diamond(face, kFaceA, kFaceB), r);
-    // The sides stand under the face's rounded tips, not under its sharp corners.
+    // The body below the face's middle is one convex piece; its sides stand under the
+    // face's rounded tips, not under its sharp corners.
     const float tip = r / std::sin(std::atan(kFaceB / kFaceA)) - r;
     const float sideL = left + tip, sideR = right - tip;
     const float drop = kBlockDepth + tip * kFaceB / kFaceA;
@@ -47,6 +47,8 @@ Canvas drawTile(float f) {
                                      {face.x, bottom + kBlockDepth},
                                      {sideL, face.y + drop}},
                                     r);
+    // The whole silhouette first, then the lighter parts over it, so that shared edges
+    // never let the background through.
     const Shape outline = unite(topFace, body);
     c.fill(outline, shade(0.80f, 0.70f, face.y, bottom + kBlockDepth));
     const std::vector<P> rightSide = {{face.x, bottom},
