@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
+#include "game/popups/SettingsLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/state/Tables.h"
@@ -411,4 +413,98 @@ TEST(LevelSelection, StartingALevelSavesItBeforeTheFade) {
 
     // The next start of the game opens on it.
     EXPECT_EQ(world.restartManager()->getCurLvlIdx(), 24);
+}
+
+TEST(LevelSelection, ScreenFactorsAtTheirBounds) {
+    struct Case {
+        float w, h;
+        float f, notch;
+    };
+    // Single-precision ratios: 1.4 lies just below the double 1.4, 1.6 and 1.95 just above theirs.
+    for (const Case& c : {Case{320, 448, 0.75f, 0}, Case{320, 449, 0.85f, 0}, Case{320, 512, 1.0f, 0},
+                          Case{320, 511, 0.85f, 0}, Case{320, 624, 1.0f, 20}, Case{320, 623, 1.0f, 0},
+                          Case{1024, 768, 0.75f, 0}}) {
+        const vela::Size size(c.w, c.h);
+        EXPECT_FLOAT_EQ(LevelSelectionScene::getUiFactor(size), c.f) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ(SettingsLayer::getScreenScale(size), c.f) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ(LevelSelectionScene::getNotchOffset(size), c.notch) << c.w << " x " << c.h;
+    }
+}
+
+// Random presses, drags and releases at random times, on tiles, page buttons and anywhere,
+// checked after every frame: the set stays in range, at most the pressed mark is enlarged, and
+// once nothing moves input is on and the overlay gone. Levels started must be open and saved.
+TEST(LevelSelection, RandomTouchesNeverStrandInput) {
+    World world(1080, 1920);
+    world.progressTo(14, 17);
+    GameManager* gm = world.manager();
+    world.run(LevelSelectionScene::createScene());
+    std::mt19937 rng(20261223);
+    auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const vela::Size visible = world.visible();
+    bool fingerDown = false;
+    int starts = 0;
+
+    auto check = [&](LevelSelectionScene* scene) {
+        ASSERT_GE(scene->getSetIndex(), 0);
+        ASSERT_LT(scene->getSetIndex(), kSetCount);
+        int enlarged = 0;
+        for (vela::Sprite* mark : scene->getNumberSprites()) enlarged += mark->getScale() > scene->getScale();
+        ASSERT_LE(enlarged, fingerDown ? 1 : 0);
+        if (scene->getNumberOfRunningActions() == 0) {
+            ASSERT_TRUE(scene->isTouchEnabled());
+            ASSERT_FALSE(scene->getPageOverlay()->isVisible());
+            ASSERT_FLOAT_EQ(scene->getTopGroup()->getPositionX(), 0);
+        }
+    };
+    auto pointFor = [&](LevelSelectionScene* scene) {
+        switch (uniform(0, 4)) {
+            case 0:
+            case 1:
+                return tileFace(scene, uniform(1, 10));
+            case 2:
+                return world.at(uniform(0, 1) ? "nextItem" : "prevItem");
+            default:
+                return Vec2(static_cast<float>(uniform(0, static_cast<int>(visible.width))),
+                            static_cast<float>(uniform(0, static_cast<int>(visible.height))));
+        }
+    };
+
+    for (int event = 0; event < 2000; ++event) {
+        auto* scene = dynamic_cast<LevelSelectionScene*>(world.running());
+        if (!scene) {
+            // A level was started: the fade runs, then the play scene. Come back for more.
+            fingerDown = false;
+            world.wait(0.6);
+            auto* play = dynamic_cast<GameScene*>(world.running());
+            ASSERT_NE(play, nullptr);
+            ++starts;
+            const int level = gm->getCurLvlIdx();
+            EXPECT_NE(gm->getLevelStatus(level), 0) << level;
+            EXPECT_EQ(world.storedProgress().rfind(std::to_string(level) + ",17,", 0), 0u);
+            vela::Director::getInstance()->replaceScene(LevelSelectionScene::createScene());
+            world.steps(1);
+            continue;
+        }
+        const Vec2 p = pointFor(scene);
+        if (!fingerDown) {
+            world.down(p);
+            fingerDown = true;
+        } else if (uniform(0, 2) == 0) {
+            world.move(p);
+        } else {
+            world.up(p);
+            fingerDown = false;
+        }
+        for (int frames = uniform(1, uniform(0, 4) == 0 ? 40 : 3); frames > 0; --frames) {
+            world.steps(1);
+            auto* now = dynamic_cast<LevelSelectionScene*>(world.running());
+            if (!now) break;
+            check(now);
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(starts, 0);
+    EXPECT_EQ(gm->getLastLevelIdx(), 17);
+    for (int i = 18; i < kLevelCount; ++i) EXPECT_EQ(gm->getLevelStatus(i), 0) << i;
 }
