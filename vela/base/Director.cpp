@@ -12,6 +12,7 @@
 #include "vela/event/EventDispatcher.h"
 #include "vela/platform/GLView.h"
 #include "vela/render/TextureCache.h"
+#include "vela/text/FontAtlas.h"
 
 namespace vela {
 
@@ -223,6 +224,7 @@ void Director::reset() {
     AudioEngine::reset();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
+    FontAtlas::clearCache();
     delete _scheduler;
     _scheduler = new Scheduler();
     ActionManager* actions = _actionManager;

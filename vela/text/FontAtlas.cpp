@@ -35,17 +35,22 @@ std::map<std::pair<std::string, int>, std::shared_ptr<FontAtlas>>& cache() {
 
 std::shared_ptr<FontAtlas> FontAtlas::get(const std::string& fontFile, int pixelSize) {
     pixelSize = pixelSize < 1 ? 1 : pixelSize;
-    const auto key = std::make_pair(fontFile, pixelSize);
+    static auto* logged = new std::set<std::string>();  // fonts already reported missing
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (path.empty()) {
+        if (logged->insert(fontFile).second) vela::log("vela: font not found: %s", fontFile.c_str());
+        return nullptr;
+    }
+    const auto key = std::make_pair(path, pixelSize);
     auto it = cache().find(key);
     if (it != cache().end()) return it->second;
-    const std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(fontFile);
+    const std::vector<uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
     std::shared_ptr<FontAtlas> atlas(new FontAtlas());
     if (data.empty() || !atlas->bake(data, pixelSize, fontFile)) {
-        static std::set<std::string> logged;
-        if (logged.insert(fontFile).second) log("vela: font not found or unreadable: %s", fontFile.c_str());
+        if (logged->insert(fontFile).second) vela::log("vela: font unreadable: %s", fontFile.c_str());
         atlas.reset();
     }
-    // A failure is cached too, so a missing font is looked for once.
+    // A font that cannot be read is remembered too, so it is tried once.
     cache()[key] = atlas;
     return atlas;
 }

@@ -19,7 +19,8 @@ class FontAtlas {
         float advance;
     };
 
-    // Shared per (font path, pixel size); null (after one log line) when the font cannot be read.
+    // Shared per (full font path, pixel size); null (after one log line per font) when the font
+    // is missing or cannot be read.
     static std::shared_ptr<FontAtlas> get(const std::string& fontFile, int pixelSize);
     static void clearCache();
     ~FontAtlas();
