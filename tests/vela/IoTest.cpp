@@ -156,6 +156,19 @@ TEST_F(IoTest, PlistSheetReadBackWithItsFrames) {
     EXPECT_FLOAT_EQ(f.corners[0].x, 0);  // mirrored inside the 6-point content
     EXPECT_FLOAT_EQ(f.corners[0].u, 0.5f);
 
+    // A rotated frame is stored turned clockwise: its left edge is the stored region's top row.
+    sprite->setSpriteFrame("Dot&1.png");
+    sprite->setFlippedX(false);
+    EXPECT_EQ(sprite->getContentSize(), Size(2, 4));
+    Director::getInstance()->drawScene();
+    const Quad& r = Director::getInstance()->getDrawList().quads().at(0);
+    EXPECT_FLOAT_EQ(r.corners[0].u, 0.5f);  // bottom-left <- stored top-left (4, 0)
+    EXPECT_FLOAT_EQ(r.corners[0].v, 0.0f);
+    EXPECT_FLOAT_EQ(r.corners[2].u, 1.0f);  // top-right <- stored bottom-right (8, 2)
+    EXPECT_FLOAT_EQ(r.corners[2].v, 0.25f);
+    EXPECT_FLOAT_EQ(r.corners[2].x - r.corners[0].x, 4);  // 2 points wide, 4 high, at scale 2
+    EXPECT_FLOAT_EQ(r.corners[2].y - r.corners[0].y, 8);
+
     // A missing frame: logged once, draws nothing, never null.
     Sprite* missing = Sprite::createWithSpriteFrameName("Nope.png");
     ASSERT_NE(missing, nullptr);
