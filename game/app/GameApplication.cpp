@@ -1,0 +1,105 @@
+#include "game/app/GameApplication.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "game/scenes/GameScene.h"
+#include "game/state/GameManager.h"
+#include "vela/2d/Scene.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+#include "vela/base/Scheduler.h"
+#include "vela/io/FileUtils.h"
+#include "vela/platform/GLView.h"
+
+namespace {
+
+constexpr float kDesignWidth = 320.0f;
+constexpr float kDesignHeight = 480.0f;
+
+std::unique_ptr<GameApplication>& instanceSlot() {
+    static std::unique_ptr<GameApplication> slot;
+    return slot;
+}
+
+}  // namespace
+
+const GameApplication::ScreenResource GameApplication::smallResource = {vela::Size(320, 480), "iphone"};
+const GameApplication::ScreenResource GameApplication::mediumResource = {vela::Size(640, 1334), "ipad"};
+const GameApplication::ScreenResource GameApplication::largeResource = {vela::Size(1280, 1920), "ipadhd"};
+
+GameApplication* GameApplication::createInstance() {
+    // The old object goes first, so that the base class's current application is the new one.
+    instanceSlot().reset();
+    instanceSlot() = std::make_unique<GameApplication>();
+    return instanceSlot().get();
+}
+
+void GameApplication::destroyInstance() {
+    instanceSlot().reset();
+}
+
+void GameApplication::initGLContextAttrs() {
+    vela::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    vela::GLView::setGLContextAttrs(attrs);
+}
+
+const GameApplication::ScreenResource& GameApplication::resourceForFrameHeight(float height) {
+    // The thresholds are the heights of the smaller artworks: a frame exactly that high keeps it.
+    if (height > mediumResource.size.height) return largeResource;
+    if (height > smallResource.size.height) return mediumResource;
+    return smallResource;
+}
+
+float GameApplication::contentScaleFactorFor(const ScreenResource& resource) {
+    return std::min(resource.size.height / kDesignHeight, resource.size.width / kDesignWidth);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    vela::Director* director = vela::Director::getInstance();
+    vela::GLView* view = director->getOpenGLView();
+    if (!view) {
+        view = vela::GLView::create("Lanes");
+        director->setOpenGLView(view);
+    }
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    director->getScheduler()->setTimeScale(1.0f);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, vela::ResolutionPolicy::FIXED_WIDTH);
+
+    const vela::Size frame = view->getFrameSize();
+    vela::log("siz %f %f", frame.width, frame.height);
+
+    const ScreenResource& resource = resourceForFrameHeight(frame.height);
+    director->setContentScaleFactor(contentScaleFactorFor(resource));
+
+    vela::FileUtils* files = vela::FileUtils::getInstance();
+    files->setSearchPaths({resource.directory});
+
+    supplyAtlasKeyPart(0);
+    vela::log("ScaleFactor %f\n", director->getContentScaleFactor());
+    vela::log("SearchPath: %s", files->getSearchPaths().front().c_str());
+
+    GameManager::getInstance();
+    supplyAtlasKeyPart(1);
+    GameManager::getInstance()->setAssetDirectory(resource.directory);
+    GameManager::loadAssets();
+
+    director->runWithScene(GameScene::createScene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    vela::Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    vela::Director::getInstance()->startAnimation();
+}

@@ -1,0 +1,41 @@
+// The game's application object: answers the platform's four calls. All the real work happens
+// once, when launching has finished: frame rate, design resolution, the artwork directory chosen
+// by the frame's height, the sprite sheets, and the first play scene.
+#pragma once
+
+#include <string>
+
+#include "vela/math/Types.h"
+#include "vela/platform/Application.h"
+
+class GameApplication : public vela::Application {
+  public:
+    // The size of the artwork in one resource directory, and the directory's name.
+    struct ScreenResource {
+        vela::Size size;
+        char directory[100];
+    };
+    static const ScreenResource smallResource;   // 320 x 480, "iphone"
+    static const ScreenResource mediumResource;  // 640 x 1334, "ipad"
+    static const ScreenResource largeResource;   // 1280 x 1920, "ipadhd"
+
+    // The platform's library initialisation: makes the one application object, destroying an
+    // earlier one first. The object lives until the next call or destroyInstance().
+    static GameApplication* createInstance();
+    static void destroyInstance();
+
+    GameApplication() = default;
+    ~GameApplication() override = default;
+
+    // 8-bit RGBA, 24-bit depth, 8-bit stencil for every view.
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    // Only stop and restart the frame loop: music and game state are left alone.
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The artwork for a frame: by its height alone, strictly above 1334 and above 480.
+    static const ScreenResource& resourceForFrameHeight(float height);
+    // Texture pixels per design point for that artwork (4, 2 or 1).
+    static float contentScaleFactorFor(const ScreenResource& resource);
+};
