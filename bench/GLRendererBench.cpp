@@ -1,5 +1,6 @@
 // The GL renderer on the offscreen target: a frame shaped like the play scene (colour
-// layers, a tile sheet's sprites, labels from a glyph atlas) at the default phone frame.
+// layers, a tile sheet's sprites, buttons of a second sheet with labels from a glyph atlas) at the default
+// phone frame.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,7 @@ struct Fixture {
     vela::DrawList list;
     vela::Texture2D* tiles = nullptr;
     vela::Texture2D* glyphs = nullptr;
+    vela::Texture2D* ui = nullptr;
 
     bool setUp(benchmark::State& state) {
         std::string error;
@@ -56,23 +58,28 @@ struct Fixture {
         }
         tiles = makeTexture(1024, "tiles");
         glyphs = makeTexture(512, "glyphs");
+        ui = makeTexture(256, "ui");
         list.frameWidth = kFrameWidth;
         list.frameHeight = kFrameHeight;
-        // 10 colour layers, 300 sprites of 64 px, 30 labels of 8 glyphs.
+        // 10 colour layers, 270 tile sprites, and 30 buttons: a base sprite of another sheet
+        // with a label of 8 glyphs on it, so that the two textures alternate in draw order.
         for (int i = 0; i < 10; ++i) list.add(quad(0, i * 113.0f, 640, 113, {30, 60, 90, 255}, nullptr));
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 270; ++i) {
             list.add(quad((i % 10) * 64.0f, (i / 10) * 36.0f, 64, 64, {255, 200, 150, 255}, tiles));
         }
-        for (int label = 0; label < 30; ++label) {
-            for (int g = 0; g < 8; ++g) {
-                list.add(quad(20.0f + g * 18, label * 37.0f, 16, 24, {255, 255, 255, 255}, glyphs));
-            }
+        for (int button = 0; button < 30; ++button) {
+            const float x = (button % 3) * 210.0f;
+            const float y = 40.0f + (button / 3) * 100.0f;
+            list.add(quad(x, y, 200, 60, {120, 160, 200, 255}, ui));
+            for (int g = 0; g < 8; ++g)
+                list.add(quad(x + 20 + g * 18, y + 18, 16, 24, {255, 255, 255, 255}, glyphs));
         }
         return true;
     }
     ~Fixture() {
         if (tiles) tiles->release();
         if (glyphs) glyphs->release();
+        if (ui) ui->release();
         vela::AutoreleasePool::clear();
     }
 };

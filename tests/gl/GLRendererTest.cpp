@@ -125,45 +125,77 @@ TEST_F(GLRendererTest, SolidTexturedAndTranslucentQuadsBlendPremultiplied) {
     EXPECT_EQ(renderer.lastDrawCalls(), 1);  // solids join the texture's run
 }
 
-TEST_F(GLRendererTest, OneDrawCallPerRunOfTheSameTexture) {
+TEST_F(GLRendererTest, OneDrawCallPerBatchOfTheSameTexture) {
     const uint8_t white[4] = {255, 255, 255, 255};
     Texture2D* a = Texture2D::createWithRGBA(white, 1, 1, "a");
     Texture2D* b = Texture2D::createWithRGBA(white, 1, 1, "b");
+    Texture2D* c = Texture2D::createWithRGBA(white, 1, 1, "c");
     const Texture2D* solid = nullptr;
+    struct Placed {
+        const Texture2D* texture;
+        float x;  // a 4 x 4 quad at (x, 0)
+    };
     struct Case {
         const char* name;
-        std::vector<const Texture2D*> textures;
+        std::vector<Placed> quads;
         int drawCalls;
     };
     const Case cases[] = {
         {"empty", {}, 0},
-        {"solids only", {solid, solid, solid}, 1},
-        {"one texture", {a, a, a}, 1},
-        {"solids inside a run", {solid, a, solid, a, solid}, 1},
-        {"alternating", {a, b, a}, 3},
-        {"solid between two textures", {a, solid, b}, 2},
-        {"two runs", {a, a, b, b, solid}, 2},
+        {"solids only", {{solid, 0}, {solid, 0}, {solid, 0}}, 1},
+        {"one texture", {{a, 0}, {a, 10}, {a, 20}}, 1},
+        {"solids inside a batch", {{solid, 0}, {a, 0}, {solid, 0}, {a, 0}, {solid, 0}}, 1},
+        {"alternating apart", {{a, 0}, {b, 10}, {a, 20}}, 2},
+        {"alternating, touching edges only", {{a, 0}, {b, 4}, {a, 8}}, 2},
+        {"alternating over each other", {{a, 0}, {b, 2}, {a, 4}}, 3},
+        {"solid between two textures", {{a, 0}, {solid, 0}, {b, 0}}, 2},
+        {"blocked by the batch in between", {{a, 0}, {b, 0}, {c, 20}, {a, 20}}, 4},
+        {"joins past a batch it does not touch", {{a, 0}, {b, 10}, {c, 20}, {a, 30}, {b, 40}}, 3},
+        {"a solid goes back to what it covers", {{a, 0}, {b, 10}, {solid, 0}, {a, 0}}, 2},
+        {"off the frame: left out", {{a, 0}, {b, -20}, {a, 0}, {b, 0}, {c, 100}, {b, 2}}, 2},
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         list.clear();
-        float x = 0;
-        for (const Texture2D* t : c.textures) list.add(makeQuad(x++, 0, 1, 1, {255, 255, 255, 255}, t));
+        for (const Placed& q : k.quads) list.add(makeQuad(q.x, 0, 4, 4, {255, 255, 255, 255}, q.texture));
         renderer.render(list);
-        EXPECT_EQ(renderer.lastDrawCalls(), c.drawCalls) << c.name;
+        EXPECT_EQ(renderer.lastDrawCalls(), k.drawCalls) << k.name;
     }
-    EXPECT_EQ(renderer.uploadedTextureCount(), 2u);  // each uploaded once, however often drawn
+    EXPECT_EQ(renderer.uploadedTextureCount(), 3u);  // each uploaded once, however often drawn
+}
+
+TEST_F(GLRendererTest, BatchingKeepsTheOrderWhereQuadsOverlap) {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Texture2D* a = Texture2D::createWithRGBA(white, 1, 1, "a");
+    Texture2D* b = Texture2D::createWithRGBA(white, 1, 1, "b");
+    list.add(makeQuad(0, 0, 8, 8, {255, 0, 0, 255}, a));
+    list.add(makeQuad(4, 4, 8, 8, {0, 255, 0, 255}, b));     // over the first
+    list.add(makeQuad(8, 8, 8, 8, {0, 0, 255, 255}, a));     // over the second: a batch of its own
+    list.add(makeQuad(40, 0, 8, 8, {255, 255, 0, 255}, b));  // apart: joins the green batch
+    list.add(makeQuad(44, 4, 8, 8, {255, 0, 255, 128}));     // solid, translucent, over the yellow
+    list.add(makeQuad(20, 30, 8, 8, {255, 255, 255, 255}));  // solid, apart ...
+    list.add(makeQuad(22, 32, 4, 4, {0, 0, 0, 255}, a));     // ... under a black one
+    const auto rgba = draw();
+    expectNear(pixel(rgba, 2, 2), {255, 0, 0, 255}, "red alone");
+    expectNear(pixel(rgba, 6, 6), {0, 255, 0, 255}, "green over red");
+    expectNear(pixel(rgba, 10, 10), {0, 0, 255, 255}, "blue over green");
+    expectNear(pixel(rgba, 42, 2), {255, 255, 0, 255}, "yellow alone");
+    expectNear(pixel(rgba, 46, 6), {255, 127, 128, 255}, "magenta half over yellow");
+    expectNear(pixel(rgba, 21, 31), {255, 255, 255, 255}, "white alone");
+    expectNear(pixel(rgba, 23, 33), {0, 0, 0, 255}, "black over white");
+    EXPECT_EQ(renderer.lastDrawCalls(), 3);
 }
 
 TEST_F(GLRendererTest, LongRunIsSplitAtTheIndexLimitAndDrawsEveryQuad) {
     const uint8_t white[4] = {255, 255, 255, 255};
     Texture2D* texture = Texture2D::createWithRGBA(white, 1, 1, "white");
-    // Every quad but the last is off-screen left; only the last one, past the limit, is visible.
+    // Every quad but the last lies under one spot; the last one, past the limit, stands apart.
     const size_t count = GLRenderer::kMaxQuadsPerDraw + 10;
-    for (size_t i = 0; i + 1 < count; ++i) list.add(makeQuad(-8, 0, 4, 4, {255, 255, 255, 255}, texture));
+    for (size_t i = 0; i + 1 < count; ++i) list.add(makeQuad(30, 30, 4, 4, {255, 0, 0, 255}, texture));
     list.add(makeQuad(10, 10, 4, 4, {0, 255, 0, 255}, texture));
     const auto rgba = draw();
     EXPECT_EQ(renderer.lastDrawCalls(), 2);
     expectNear(pixel(rgba, 11, 11), {0, 255, 0, 255}, "quad after the split");
+    expectNear(pixel(rgba, 31, 31), {255, 0, 0, 255}, "quads before it");
 }
 
 TEST_F(GLRendererTest, TextureWithoutPixelsDrawsNothing) {

@@ -171,12 +171,58 @@ void GLRenderer::forgetTexture(uint32_t textureId) {
     _textures.erase(found);
 }
 
+namespace {
+
+GLRenderer::Box boundsOf(const Quad& quad) {
+    GLRenderer::Box box{quad.corners[0].x, quad.corners[0].y, quad.corners[0].x, quad.corners[0].y};
+    for (const QuadVertex& c : quad.corners) {
+        box.minX = std::min(box.minX, c.x);
+        box.minY = std::min(box.minY, c.y);
+        box.maxX = std::max(box.maxX, c.x);
+        box.maxY = std::max(box.maxY, c.y);
+    }
+    return box;
+}
+
+// Boxes that only touch share no pixel: a pixel centre on a shared edge is drawn by one side only.
+bool overlaps(const GLRenderer::Box& a, const GLRenderer::Box& b) {
+    return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+}
+
+}  // namespace
+
+bool GLRenderer::batchCovers(const Batch& batch, const Box& box) const {
+    if (!overlaps(batch.bounds, box)) return false;
+    for (int q = batch.first; q >= 0; q = _nextInBatch[static_cast<size_t>(q)]) {
+        if (overlaps(_bounds[static_cast<size_t>(q)], box)) return true;
+    }
+    return false;
+}
+
+// Painter's order only matters where quads overlap. A textured quad may therefore join an
+// earlier batch of its texture when nothing drawn in between overlaps it; that keeps labels
+// over buttons over sprites in a handful of draw calls instead of one per change of texture.
 void GLRenderer::buildRuns(const DrawList& list) {
     _vertices.clear();
     _runs.clear();
+    _batches.clear();
+    _bounds.clear();
+    _nextInBatch.clear();
+    _source.clear();
     const Texture2D* lastTexture = nullptr;
     uint32_t lastName = 0;
-    for (const Quad& quad : list.quads()) {
+    const std::vector<Quad>& quads = list.quads();
+    const Box frame{0.0f, 0.0f, static_cast<float>(list.frameWidth), static_cast<float>(list.frameHeight)};
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const Quad& quad = quads[i];
+        // Quads that leave no trace: wholly outside the frame (pop-ups parked off-screen), or
+        // fully transparent, which premultiplied blending turns into no change at all.
+        const Box box = boundsOf(quad);
+        if (!overlaps(box, frame)) continue;
+        if (quad.corners[0].color.a == 0 && quad.corners[1].color.a == 0 && quad.corners[2].color.a == 0 &&
+            quad.corners[3].color.a == 0) {
+            continue;
+        }
         uint32_t name = 0;
         if (quad.texture) {
             if (quad.texture != lastTexture) {
@@ -186,17 +232,49 @@ void GLRenderer::buildRuns(const DrawList& list) {
             name = lastName;
             if (name == 0) continue;
         }
-        // A solid quad joins the current run; a run of solids only takes the next texture.
-        if (_runs.empty() || (name != 0 && _runs.back().texture != 0 && _runs.back().texture != name)) {
-            _runs.push_back({name, _vertices.size() / 4, 0});
-        } else if (name != 0 && _runs.back().texture == 0) {
-            _runs.back().texture = name;
+        // Walk back over the batches this quad does not touch. A textured quad joins the nearest
+        // batch of its texture; a solid one, having no texture, goes as far back as it may, so
+        // that it widens no later batch and leaves room for the quads drawn over it.
+        int target = -1;
+        const int last = static_cast<int>(_batches.size()) - 1;
+        const int oldest = std::max(0, last + 1 - kBatchLookBack);
+        for (int b = last; b >= oldest; --b) {
+            const Batch& batch = _batches[static_cast<size_t>(b)];
+            if (name != 0 && (batch.texture == name || batch.texture == 0)) {
+                target = b;
+                break;
+            }
+            const bool covers = batchCovers(batch, box);
+            if (name == 0) target = b;
+            if (covers) break;
         }
-        ++_runs.back().quadCount;
-        const float solid = quad.texture ? 0.0f : 1.0f;
-        for (const QuadVertex& c : quad.corners) {
-            _vertices.push_back({c.x, c.y, c.u, c.v, solid, c.color.r, c.color.g, c.color.b, c.color.a});
+        const int index = static_cast<int>(_source.size());
+        _source.push_back(static_cast<uint32_t>(i));
+        _bounds.push_back(box);
+        _nextInBatch.push_back(-1);
+        if (target < 0) {
+            _batches.push_back({name, index, index, box});
+            continue;
         }
+        Batch& batch = _batches[static_cast<size_t>(target)];
+        if (batch.texture == 0) batch.texture = name;
+        _nextInBatch[static_cast<size_t>(batch.last)] = index;
+        batch.last = index;
+        batch.bounds = {std::min(batch.bounds.minX, box.minX), std::min(batch.bounds.minY, box.minY),
+                        std::max(batch.bounds.maxX, box.maxX), std::max(batch.bounds.maxY, box.maxY)};
+    }
+
+    for (const Batch& batch : _batches) {
+        Run run{batch.texture, _vertices.size() / 4, 0};
+        for (int q = batch.first; q >= 0; q = _nextInBatch[static_cast<size_t>(q)]) {
+            const Quad& quad = quads[_source[static_cast<size_t>(q)]];
+            const float solid = quad.texture ? 0.0f : 1.0f;
+            for (const QuadVertex& c : quad.corners) {
+                _vertices.push_back({c.x, c.y, c.u, c.v, solid, c.color.r, c.color.g, c.color.b, c.color.a});
+            }
+            ++run.quadCount;
+        }
+        _runs.push_back(run);
     }
 }
 

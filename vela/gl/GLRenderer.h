@@ -1,8 +1,9 @@
 // Draws a DrawList with GL ES 2.0 (WebGL 1, desktop GL compatibility contexts alike).
 // Blending is premultiplied: textures arrive premultiplied and vertex colours are
-// premultiplied in the vertex shader. The list becomes one draw call per run of the
-// same texture; solid quads carry a flag instead of a texture of their own, so they
-// join whatever run they sit in and never break a batch.
+// premultiplied in the vertex shader. The list becomes one draw call per batch of the
+// same texture: a textured quad joins an earlier batch of its texture when nothing drawn in
+// between overlaps it, and solid quads carry a flag instead of a texture of their own, so
+// they join whatever batch they sit in and never break one.
 //
 // A GL context must be current for every call, and the renderer draws into whatever
 // framebuffer is bound (0 for a window, the target's FBO offscreen).
@@ -38,12 +39,23 @@ class GLRenderer : public Renderer {
 
     // One draw call covers at most this many quads (16-bit indices).
     static constexpr size_t kMaxQuadsPerDraw = 16383;
+    // How many batches back a quad may look for one of its texture.
+    static constexpr int kBatchLookBack = 16;
+
+    struct Box {
+        float minX, minY, maxX, maxY;
+    };
 
   private:
     struct Vertex {
         float x, y, u, v;
         float solid;  // 1: ignore the texture, draw the vertex colour
         uint8_t r, g, b, a;
+    };
+    struct Batch {
+        uint32_t texture;  // GL name, 0 while the batch holds solid quads only
+        int first, last;   // its quads, linked through _nextInBatch
+        Box bounds;
     };
     struct Run {
         uint32_t texture;  // GL name, 0 when the run holds solid quads only
@@ -53,6 +65,7 @@ class GLRenderer : public Renderer {
 
     uint32_t textureFor(const Texture2D* texture);
     void buildRuns(const DrawList& list);
+    bool batchCovers(const Batch& batch, const Box& box) const;
     void drawRun(const Run& run);
     void bindAttributes(size_t firstVertex);
 
@@ -73,6 +86,10 @@ class GLRenderer : public Renderer {
     std::unordered_map<uint32_t, uint32_t> _textures;  // Texture2D id -> GL name
     std::vector<Vertex> _vertices;
     std::vector<Run> _runs;
+    std::vector<Batch> _batches;
+    std::vector<Box> _bounds;       // per kept quad
+    std::vector<int> _nextInBatch;  // per kept quad, -1 at a batch's end
+    std::vector<uint32_t> _source;  // per kept quad, its index in the draw list
 };
 
 }  // namespace vela
