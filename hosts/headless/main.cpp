@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "game/app/EditorEntry.h"
@@ -40,8 +39,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lanes-headless: %s\n", error.c_str());
         return 3;
     }
-    auto app = std::make_unique<GameApplication>();
-    if (!driver.launch(*app, error)) {
+    // As the platform does when it loads the game: one application object for the whole run.
+    struct AppHolder {
+        GameApplication* app = GameApplication::createInstance();
+        ~AppHolder() { GameApplication::destroyInstance(); }
+    } holder;
+    if (!driver.launch(*holder.app, error)) {
         std::fprintf(stderr, "lanes-headless: %s\n", error.c_str());
         return 3;
     }
