@@ -47,9 +47,9 @@ TEST_F(SheetLoad, EveryFrameTheGameNamesLoadsAtItsSizeInEveryDirectory) {
         {"ButtonBaseShort.png", 72, 30},
         {"ButtonArrowLeft.png", 26, 26},
         {"ButtonArrowRight.png", 26, 26},
-        {"Num1.png", 60, 56},
-        {"Num10.png", 60, 56},
-        {"Lock.png", 60, 56},
+        {"Num1.png", 42, 56},
+        {"Num10.png", 42, 56},
+        {"Lock.png", 42, 56},
     };
     for (auto [dir, factor] : {std::pair{"iphone", 1.f}, std::pair{"ipad", 2.f}, std::pair{"ipadhd", 4.f}}) {
         SCOPED_TRACE(dir);

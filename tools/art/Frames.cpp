@@ -13,7 +13,7 @@ constexpr float kFaceA = kTileWidth / 2 - kFaceInset;
 constexpr float kFaceB = kFaceA / 2;
 // Centred on the cell: 10 lift + 27 half face + 1 above, 27 - 10 + 20 depth + 1 below.
 constexpr float kBlockFrameH = 76;
-constexpr float kMarkW = 60, kMarkH = 56;
+constexpr float kMarkW = 42, kMarkH = 56;  // six to a row fill a 1024 x 512 sheet at 4x
 
 std::vector<P> diamond(P c, float a, float b) {
     return {{c.x, c.y - b}, {c.x + a, c.y}, {c.x, c.y + b}, {c.x - a, c.y}};
