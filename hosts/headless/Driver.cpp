@@ -49,6 +49,8 @@ host::AnswerTiming timingFor(Answer answer) {
 Driver::Driver(const Options& options) : _options(options), _created(std::chrono::steady_clock::now()) {}
 
 Driver::~Driver() {
+    if (_renderAheadThread.joinable()) _renderAheadThread.join();
+    if (_target) _target->makeCurrent();
     _renderer.reset();  // its GL objects go while the target's context still exists
     _target.reset();
     vela::Director::getInstance()->reset();
@@ -122,6 +124,13 @@ bool Driver::prepare(std::string& error) {
 
 bool Driver::launch(vela::Application& app, std::string& error) {
     app.initGLContextAttrs();
+    if (_renderAhead && !_renderer && !_renderAheadThread.joinable()) {
+        // Only GL calls on its own new context: nothing the game touches while it launches.
+        _renderAheadThread = std::thread([this] {
+            _renderAheadOk = makeRenderer(_renderAheadError);
+            if (_target) _target->releaseCurrent();
+        });
+    }
     if (!app.applicationDidFinishLaunching()) {
         error = "the game's start-up failed";
         return false;
@@ -265,19 +274,34 @@ bool Driver::run(std::istream& script, std::ostream& out, std::string& error) {
     return true;
 }
 
-bool Driver::ensureRenderer(std::string& error) {
-    if (_renderer) {
-        if (_target->makeCurrent()) return true;
-        error = "lost the offscreen GL context";
-        return false;
-    }
+bool Driver::makeRenderer(std::string& error) {
     _target = vela::OffscreenTarget::create(_options.frameWidth, _options.frameHeight,
                                             vela::GLView::getGLContextAttrs(), &error);
     if (!_target) return false;
     auto renderer = std::make_unique<vela::GLRenderer>();
     if (!renderer->init(&error)) return false;
-    vela::log("lanes-headless: rendering offscreen with %s\n", _target->getDescription().c_str());
     _renderer = std::move(renderer);
+    return true;
+}
+
+bool Driver::ensureRenderer(std::string& error) {
+    bool first = false;
+    if (_renderAheadThread.joinable()) {
+        _renderAheadThread.join();
+        if (!_renderAheadOk) {
+            error = _renderAheadError;
+            return false;
+        }
+        first = true;
+    } else if (!_renderer) {
+        if (!makeRenderer(error)) return false;
+        first = true;
+    }
+    if (!_target->makeCurrent()) {
+        error = "lost the offscreen GL context";
+        return false;
+    }
+    if (first) vela::log("lanes-headless: rendering offscreen with %s\n", _target->getDescription().c_str());
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "hosts/headless/Options.h"
 #include "hosts/headless/Script.h"
@@ -38,6 +39,9 @@ class Driver {
     bool prepare(std::string& error);
     // The application's start-up: context attributes, then launch finished.
     bool launch(vela::Application& app, std::string& error);
+    // For scripts known to take shots: the offscreen context is made on a second thread while
+    // the game launches (making it is the slowest part of the first shot). Call before launch.
+    void setRenderAhead(bool on) { _renderAhead = on; }
 
     // Runs the script line by line until its end, `quit`, or the game ending itself.
     // False with "line N: ..." on the first bad or failing line.
@@ -65,6 +69,8 @@ class Driver {
   private:
     bool touch(Command::Verb verb, float x, float y, std::string& error);
     bool ensureRenderer(std::string& error);
+    // Makes the target and the renderer on this thread; false with a reason.
+    bool makeRenderer(std::string& error);
 
     Options _options;
     std::chrono::steady_clock::time_point _created;
@@ -76,6 +82,10 @@ class Driver {
     std::unique_ptr<vela::OffscreenTarget> _target;
     std::unique_ptr<vela::GLRenderer> _renderer;
     bool _cipherInstalled = false;
+    bool _renderAhead = false;
+    std::thread _renderAheadThread;
+    bool _renderAheadOk = false;
+    std::string _renderAheadError;
     bool _fingerDown = false;
     unsigned long _frames = 0;
     double _firstFrameMs = -1.0;

@@ -121,4 +121,15 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
                 "' (wait, tap, down, move, up, tap-node, background, foreground, shot, dump, quit)");
 }
 
+bool scriptTakesShots(const std::string& script) {
+    std::istringstream in(script);
+    std::string text;
+    std::string ignored;
+    for (int line = 1; std::getline(in, text); ++line) {
+        Command command;
+        if (parseCommand(text, line, command, ignored) && command.verb == Command::Verb::Shot) return true;
+    }
+    return false;
+}
+
 }  // namespace lanes::headless

@@ -22,4 +22,7 @@ struct Command {
 // "line 3: wait needs a number of seconds, got 'soon'" when the line is not a command.
 bool parseCommand(const std::string& text, int line, Command& out, std::string& error);
 
+// Whether a whole script holds a shot command (bad lines are left for the run to report).
+bool scriptTakesShots(const std::string& script);
+
 }  // namespace lanes::headless

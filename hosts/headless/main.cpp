@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "game/app/EditorEntry.h"
 #include "game/app/GameApplication.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/Options.h"
+#include "hosts/headless/Script.h"
 #include "vela/base/Log.h"
 
 int main(int argc, char** argv) {
@@ -23,18 +25,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::ifstream scriptFile;
+    // Standard input is read line by line as it comes, so that a tool can answer each dump; a
+    // script file is read whole, and one that takes shots gets its GL context made early.
+    std::istringstream scriptText;
     std::istream* script = &std::cin;
+    bool takesShots = false;
     if (options.scriptPath != "-") {
-        scriptFile.open(options.scriptPath);
-        if (!scriptFile) {
+        std::ifstream file(options.scriptPath, std::ios::binary);
+        std::stringstream content;
+        content << file.rdbuf();
+        if (!file) {
             std::fprintf(stderr, "lanes-headless: cannot read the script %s\n", options.scriptPath.c_str());
             return 2;
         }
-        script = &scriptFile;
+        scriptText.str(content.str());
+        script = &scriptText;
+        takesShots = scriptTakesShots(content.str());
     }
 
     Driver driver(options);
+    driver.setRenderAhead(takesShots);
     if (!driver.prepare(error)) {
         std::fprintf(stderr, "lanes-headless: %s\n", error.c_str());
         return 3;

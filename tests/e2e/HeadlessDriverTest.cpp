@@ -186,11 +186,6 @@ TEST_F(HeadlessDriverTest, DumpDuringAFadeListsTheSceneOnScreenUnderIt) {
 }
 
 TEST_F(HeadlessDriverTest, ShotIsTheRenderedFrame) {
-    Driver driver(options);
-    const fs::path before = dir / "before.png";
-    const fs::path after = dir / "after.png";
-    ASSERT_TRUE(runScript(driver, "shot " + before.string() + "\ntap 320 500\nshot " + after.string() + "\n"))
-        << error;
     auto pixelAt = [](const fs::path& png, int x, int y) {
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(png.string().c_str(), &w, &h, &n, 4);
@@ -203,10 +198,21 @@ TEST_F(HeadlessDriverTest, ShotIsTheRenderedFrame) {
         stbi_image_free(data);
         return c;
     };
-    EXPECT_EQ(pixelAt(before, 320, 510), vela::Color4B(255, 0, 0, 255));  // the button
-    EXPECT_EQ(pixelAt(before, 10, 10), vela::Color4B(0, 0, 255, 255));    // the background
-    EXPECT_EQ(pixelAt(after, 320, 510), vela::Color4B(0, 255, 0, 255));   // tapped
-    EXPECT_GT(driver.getFirstFrameMilliseconds(), 0.0);
+    // The GL context made on the first shot, or on a second thread while the game launches.
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "context made ahead" : "context made on the first shot");
+        const fs::path before = dir / "before.png";
+        const fs::path after = dir / "after.png";
+        Driver driver(options);
+        driver.setRenderAhead(ahead);
+        ASSERT_TRUE(
+            runScript(driver, "shot " + before.string() + "\ntap 320 500\nshot " + after.string() + "\n"))
+            << error;
+        EXPECT_EQ(pixelAt(before, 320, 510), vela::Color4B(255, 0, 0, 255));  // the button
+        EXPECT_EQ(pixelAt(before, 10, 10), vela::Color4B(0, 0, 255, 255));    // the background
+        EXPECT_EQ(pixelAt(after, 320, 510), vela::Color4B(0, 255, 0, 255));   // tapped
+        EXPECT_GT(driver.getFirstFrameMilliseconds(), 0.0);
+    }
 }
 
 TEST_F(HeadlessDriverTest, ScriptErrorsNameTheirLineAndStopTheRun) {

@@ -63,6 +63,11 @@ TEST(HeadlessScript, BadLinesNameTheirLine) {
     }
 }
 
+TEST(HeadlessScript, ShotsAreFoundBeforeTheRun) {
+    EXPECT_TRUE(scriptTakesShots("wait 1\n  shot a.png\n"));
+    EXPECT_FALSE(scriptTakesShots("wait 1\n# shot a.png\ndump shots.txt\nshot\n"));
+}
+
 TEST(HeadlessOptions, DefaultsAndValues) {
     Options defaults;
     std::string error;

@@ -126,6 +126,10 @@ bool OffscreenTarget::makeCurrent() {
     return true;
 }
 
+void OffscreenTarget::releaseCurrent() {
+    eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 bool OffscreenTarget::resize(int width, int height, std::string* error) {
     if (width <= 0 || height <= 0) {
         fail(error, "offscreen target needs a positive size");

@@ -24,8 +24,10 @@ class OffscreenTarget {
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
-    // Makes this target's context current and binds its framebuffer.
+    // Makes this target's context current on the calling thread and binds its framebuffer.
     bool makeCurrent();
+    // Leaves the context current on no thread, so that another thread may take it up.
+    void releaseCurrent();
     // New framebuffer storage of another size (its content is lost).
     bool resize(int width, int height, std::string* error = nullptr);
 
