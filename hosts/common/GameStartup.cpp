@@ -1,0 +1,115 @@
+#include "hosts/common/GameStartup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game/app/EditorEntry.h"
+#include "hosts/common/HostCipher.h"
+#include "vela/audio/AudioEngine.h"
+#include "vela/base/Director.h"
+#include "vela/base/Ref.h"
+#include "vela/io/FileUtils.h"
+#include "vela/io/UserDefault.h"
+#include "vela/platform/Application.h"
+
+#ifndef LANES_ASSETS_DIR
+#define LANES_ASSETS_DIR ""
+#endif
+
+namespace lanes::host {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hasArtwork(const fs::path& dir) {
+    std::error_code ec;
+    return !dir.empty() && fs::is_directory(dir / "iphone", ec) && fs::is_directory(dir / "ipad", ec) &&
+           fs::is_directory(dir / "ipadhd", ec);
+}
+
+}  // namespace
+
+bool parseFrameSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto whole = [](const std::string& part, int& value) {
+        if (part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::atoi(part.c_str());
+        return value > 0 && value <= 16384;
+    };
+    int w = 0, h = 0;
+    if (!whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::string findBuiltAssets() {
+    std::error_code ec;
+    // Programs live in <build>/hosts/<host>/, the assets in <build>/assets/.
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path beside = exe.parent_path().parent_path().parent_path() / "assets";
+        if (hasArtwork(beside)) return beside.lexically_normal().string();
+    }
+    const fs::path built = LANES_ASSETS_DIR;
+    return hasArtwork(built) ? built.string() : std::string();
+}
+
+bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std::string& error) {
+    std::error_code ec;
+    if (!hasArtwork(assetsDir)) {
+        error = "no assets at '" + assetsDir +
+                "' (a folder with iphone/, ipad/ and ipadhd/; build the assets first)";
+        return false;
+    }
+    const fs::path data = fs::absolute(dataDir, ec).lexically_normal();
+    if (!ec) fs::create_directories(data, ec);
+    if (ec || !fs::is_directory(data, ec)) {
+        error = "cannot use '" + dataDir + "' as the data directory";
+        return false;
+    }
+    vela::FileUtils* files = vela::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(fs::absolute(assetsDir, ec).lexically_normal().string());
+    files->setWritablePath(data.string());
+    vela::UserDefault::getInstance()->setFilePath((data / kSettingsFileName).string());
+    return true;
+}
+
+bool launchGame(vela::Application& app, bool editor, std::string& error) {
+    if (!app.applicationDidFinishLaunching()) {
+        error = "the game's start-up failed";
+        return false;
+    }
+    if (!vela::Director::getInstance()->getRunningScene()) {
+        error = "the game started no scene";
+        return false;
+    }
+    if (editor && !startEditorEntry()) {
+        error = "the level editor could not be opened";
+        return false;
+    }
+    return true;
+}
+
+void shutDownGame() {
+    vela::Director::getInstance()->reset();
+    vela::AudioEngine::reset();
+    vela::AudioEngine::setBackend(nullptr);
+    uninstallHostCipher();
+    vela::UserDefault::getInstance()->reset();
+    vela::FileUtils::getInstance()->reset();
+    vela::AutoreleasePool::clear();
+}
+
+double peakMemoryMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0.0;
+}
+
+}  // namespace lanes::host

@@ -1,0 +1,257 @@
+// lanes: the game in a desktop window. See --help and the README.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/app/GameApplication.h"
+#include "hosts/common/GameStartup.h"
+#include "hosts/common/HostCipher.h"
+#include "hosts/desktop/MixerAudioBackend.h"
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/Window.h"
+#include "vela/audio/AudioEngine.h"
+#include "vela/audio/SilentAudioBackend.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+#include "vela/image/PngWriter.h"
+#include "vela/platform/GLView.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace lanes;
+
+constexpr int kMouse = 0;
+
+// Mouse and fingers as the director's touches: the mouse is touch 0, fingers get 1, 2, ...
+class TouchInput {
+  public:
+    explicit TouchInput(const desktop::Window& window) : _window(window) {}
+
+    void handle(const SDL_Event& event) {
+        vela::Director* director = vela::Director::getInstance();
+        float x = 0, y = 0;
+        switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+                if (_mouseDown || !_window.toFrame(event.button.x, event.button.y, x, y)) return;
+                _mouseDown = true;
+                director->handleTouchBegin(kMouse, x, y);
+                return;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return;
+                _window.toFrame(event.motion.x, event.motion.y, x, y);
+                director->handleTouchMove(kMouse, x, y);
+                return;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+                if (!_mouseDown) return;
+                _mouseDown = false;
+                _window.toFrame(event.button.x, event.button.y, x, y);
+                director->handleTouchEnd(kMouse, x, y);
+                return;
+            case SDL_FINGERDOWN: {
+                if (!_window.normalisedToFrame(event.tfinger.x, event.tfinger.y, x, y)) return;
+                const int id = _nextFinger++;
+                _fingers[event.tfinger.fingerId] = id;
+                director->handleTouchBegin(id, x, y);
+                return;
+            }
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                auto found = _fingers.find(event.tfinger.fingerId);
+                if (found == _fingers.end()) return;
+                _window.normalisedToFrame(event.tfinger.x, event.tfinger.y, x, y);
+                if (event.type == SDL_FINGERMOTION) {
+                    director->handleTouchMove(found->second, x, y);
+                } else {
+                    director->handleTouchEnd(found->second, x, y);
+                    _fingers.erase(found);
+                }
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+    // Touches still down when the window goes away or is minimised end as cancelled.
+    void cancelAll() {
+        vela::Director* director = vela::Director::getInstance();
+        if (_mouseDown) director->handleTouchCancel(kMouse, 0, 0);
+        _mouseDown = false;
+        for (const auto& finger : _fingers) director->handleTouchCancel(finger.second, 0, 0);
+        _fingers.clear();
+    }
+
+  private:
+    const desktop::Window& _window;
+    bool _mouseDown = false;
+    std::map<SDL_FingerID, int> _fingers;
+    int _nextFinger = 1;
+};
+
+bool hasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && value[0];
+    };
+    // A chosen video driver (for instance "offscreen" in tests) needs no display.
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "lanes: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
+    desktop::Options options;
+    std::string error;
+    if (!desktop::parseOptions(argc, argv, options, error)) return fail(error, 2);
+    if (options.help) {
+        std::fputs(desktop::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!hasDisplay()) {
+        return fail(
+            "no display to open a window on (DISPLAY is not set).\n"
+            "  Under a virtual display: xvfb-run -a ./play\n"
+            "  Without any window: the headless driver, build/release/hosts/headless/lanes-headless --help",
+            3);
+    }
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) dataDir = desktop::dataDirFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (dataDir.empty()) return fail("no data directory: set HOME or XDG_DATA_HOME, or pass --data DIR", 2);
+    const std::string assets = host::findBuiltAssets();
+    if (!host::useGameFiles(assets, dataDir, error)) return fail(error, 3);
+
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");  // the renderer speaks GL ES through EGL
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // the mouse is handled as a touch already
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return fail(std::string("cannot start SDL video: ") + SDL_GetError(), 3);
+    }
+
+    GameApplication* app = GameApplication::createInstance();
+    app->initGLContextAttrs();
+    desktop::Window window;
+    if (!window.open("Lanes", options.frameWidth, options.frameHeight, vela::GLView::getGLContextAttrs(),
+                     error)) {
+        window.close();
+        SDL_Quit();
+        return fail(error, 3);
+    }
+
+    // Sound when there is a device; otherwise the game still gets its ends of sounds, in time.
+    desktop::MixerAudioBackend mixer;
+    vela::SilentAudioBackend silent;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mixer.open(error)) {
+        vela::AudioEngine::setBackend(&mixer);
+    } else {
+        std::fprintf(stderr, "lanes: playing without sound (%s)\n",
+                     error.empty() ? SDL_GetError() : error.c_str());
+        vela::AudioEngine::setBackend(&silent);
+    }
+    host::installHostCipher(host::AnswerTiming::NextFrame);
+
+    vela::Director* director = vela::Director::getInstance();
+    vela::GLView* view = vela::GLView::createWithFrameSize(
+        "Lanes", vela::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
+    director->setOpenGLView(view);
+    director->setRenderer(&window);
+    if (!host::launchGame(*app, options.editor, error)) {
+        host::shutDownGame();
+        window.close();
+        SDL_Quit();
+        return fail(error, 3);
+    }
+
+    TouchInput touches(window);
+    bool quit = false, minimised = false;
+    long frames = 0;
+    double firstFrameMs = -1.0;
+    Clock::time_point last = Clock::now();
+    while (!quit && !director->isEnded()) {
+        SDL_Event event;
+        // While minimised nothing is drawn: wait for the window instead of spinning.
+        bool have = minimised ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+        while (have) {
+            if (event.type == SDL_QUIT) {
+                quit = true;
+            } else if (event.type == SDL_WINDOWEVENT) {
+                const auto what = event.window.event;
+                if (what == SDL_WINDOWEVENT_CLOSE) {
+                    quit = true;
+                } else if (what == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
+                    minimised = true;
+                    touches.cancelAll();
+                    app->applicationDidEnterBackground();
+                } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
+                            what == SDL_WINDOWEVENT_EXPOSED) &&
+                           minimised) {
+                    minimised = false;
+                    app->applicationWillEnterForeground();
+                }
+            } else {
+                touches.handle(event);
+            }
+            have = SDL_PollEvent(&event) != 0;
+        }
+        if (quit) break;
+
+        const Clock::time_point now = Clock::now();
+        // Real frame time, but a stall (a dragged window, a slow start) is not a leap forward.
+        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        last = now;
+        host::deliverPendingAnswers();
+        const bool drawing = director->isAnimating();
+        director->step(dt);
+        if (!drawing) {
+            last = Clock::now();  // no catching up after a pause
+            continue;
+        }
+        ++frames;
+        const bool lastFrame = options.frames > 0 && frames >= options.frames;
+        if (lastFrame && !options.shotPath.empty()) {
+            std::vector<uint8_t> pixels;
+            std::string reason;
+            if (!window.readFrame(pixels) ||
+                !vela::writePng(options.shotPath, pixels.data(), options.frameWidth, options.frameHeight,
+                                &reason)) {
+                std::fprintf(stderr, "lanes: cannot save the frame to %s %s\n", options.shotPath.c_str(),
+                             reason.c_str());
+            }
+        }
+        window.swap();
+        if (firstFrameMs < 0) {
+            firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            vela::log("lanes: %s; first frame drawn after %.1f ms\n", window.getDescription().c_str(),
+                      firstFrameMs);
+        }
+        if (lastFrame) break;
+        // Keep to the director's frame rate when the swap does not wait for the display.
+        const auto next = now + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(director->getAnimationInterval()));
+        std::this_thread::sleep_until(next);
+    }
+
+    vela::log("lanes: %ld frames, peak memory %.1f MiB\n", frames, host::peakMemoryMiB());
+    touches.cancelAll();
+    host::shutDownGame();
+    mixer.close();
+    director->setRenderer(nullptr);
+    director->setOpenGLView(nullptr);
+    window.close();
+    GameApplication::destroyInstance();
+    SDL_Quit();
+    return 0;
+}
