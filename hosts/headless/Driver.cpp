@@ -260,6 +260,14 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
 }
 
 bool Driver::run(std::istream& script, std::ostream& out, std::string& error) {
+    const bool ok = runLines(script, out, error);
+    // A host that answers on its next frame still answers before the app goes away, so a save
+    // posted in the script's last frame reaches the progress file.
+    host::deliverPendingAnswers();
+    return ok;
+}
+
+bool Driver::runLines(std::istream& script, std::ostream& out, std::string& error) {
     std::string text;
     for (int line = 1; std::getline(script, text); ++line) {
         Command command;

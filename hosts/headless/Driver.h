@@ -67,6 +67,7 @@ class Driver {
     std::string getStatsLine() const;
 
   private:
+    bool runLines(std::istream& script, std::ostream& out, std::string& error);
     bool touch(Command::Verb verb, float x, float y, std::string& error);
     bool ensureRenderer(std::string& error);
     // Makes the target and the renderer on this thread; false with a reason.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/HostBridge.h"
 #include "hosts/headless/Driver.h"
 #include "vela/vela.h"
 
@@ -236,6 +237,20 @@ TEST_F(HeadlessDriverTest, ScriptErrorsNameTheirLineAndStopTheRun) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " -> " << error;
         EXPECT_EQ(driver.getFrameCount(), c.frames) << c.script;
     }
+}
+
+TEST_F(HeadlessDriverTest, AnswersPostedForTheNextFrameArriveBeforeTheRunEnds) {
+    options.answer = Answer::NextFrame;
+    Driver driver(options);
+    ASSERT_TRUE(runScript(driver, "")) << error;
+    int answers = 0;
+    vela::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        kEventDataEncrypted, [&answers](vela::EventCustom*) { ++answers; });
+    encryptDataJni("progress");
+    EXPECT_EQ(answers, 0) << "posted, not answered inside the call";
+    std::istringstream script("quit\n");
+    ASSERT_TRUE(driver.run(script, out, error)) << error;
+    EXPECT_EQ(answers, 1);
 }
 
 TEST_F(HeadlessDriverTest, QuitEndsTheScriptAndTheDataDirectoryFollowsTheOption) {
