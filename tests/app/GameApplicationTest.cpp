@@ -1,0 +1,185 @@
+// Start-up on real assets: the artwork chosen by frame height, the scale, the log lines, the
+// first scene, and background / foreground pausing nothing but the frame loop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/app/GameApplication.h"
+#include "game/scenes/GameScene.h"
+#include "game/state/GameManager.h"
+#include "hosts/common/GameStartup.h"
+#include "hosts/common/HostCipher.h"
+#include "vela/2d/Scene.h"
+#include "vela/audio/AudioEngine.h"
+#include "vela/audio/SilentAudioBackend.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+#include "vela/io/FileUtils.h"
+#include "vela/platform/GLView.h"
+#include "vela/render/TextureCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StartUp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* build = std::getenv("LANES_BUILD_DIR");
+        ASSERT_NE(build, nullptr);
+        std::string pattern = (fs::temp_directory_path() / "lanes-app-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::string error;
+        ASSERT_TRUE(lanes::host::useGameFiles(std::string(build) + "/assets", dir_.string(), error)) << error;
+        vela::setLogSink([this](const std::string& line) { log_.push_back(line); });
+        vela::AudioEngine::setBackend(&audio_);
+        lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
+    }
+
+    void TearDown() override {
+        GameManager::destroyInstanceForTesting();
+        lanes::host::shutDownGame();
+        vela::TextureCache::getInstance()->removeAllTextures();
+        vela::TextureCache::clearAtlasKey();
+        vela::Director::getInstance()->setOpenGLView(nullptr);
+        vela::setLogSink({});
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // The host's part: a view of the frame's size, then the application's two start-up calls.
+    void launch(float width, float height) {
+        vela::Director::getInstance()->setOpenGLView(
+            vela::GLView::createWithFrameSize("Lanes", vela::Size(width, height)));
+        app_.initGLContextAttrs();
+        ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    }
+
+    // Where every node of the running scene stands: what an animation would change.
+    static void positions(const vela::Node* node, std::vector<vela::Vec2>& out) {
+        out.push_back(node->getPosition());
+        for (const vela::Node* child : node->getChildren()) positions(child, out);
+    }
+    static std::vector<vela::Vec2> scenePositions() {
+        std::vector<vela::Vec2> out;
+        positions(vela::Director::getInstance()->getRunningScene(), out);
+        return out;
+    }
+    static bool same(const std::vector<vela::Vec2>& a, const std::vector<vela::Vec2>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+        }
+        return true;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> log_;
+    vela::SilentAudioBackend audio_;
+    GameApplication app_;
+};
+
+TEST_F(StartUp, ArtworkScaleAndVisibleSizeByFrame) {
+    struct Case {
+        float width, height;
+        const char* directory;
+        float scale;
+        float visibleHeight;
+    };
+    const Case cases[] = {
+        {320, 480, "iphone", 1, 480},   {480, 800, "ipad", 2, 534},   {750, 1334, "ipad", 2, 570},
+        {1080, 1920, "ipadhd", 4, 569}, {2000, 1000, "ipad", 2, 160}, {640, 1335, "ipadhd", 4, 668},
+        {320, 481, "ipad", 2, 481},     {640, 1136, "ipad", 2, 568},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        log_.clear();
+        launch(c.width, c.height);
+        vela::Director* director = vela::Director::getInstance();
+        EXPECT_EQ(director->getContentScaleFactor(), c.scale);
+        EXPECT_EQ(vela::FileUtils::getInstance()->getSearchPaths(), std::vector<std::string>{c.directory});
+        EXPECT_EQ(GameManager::getInstance()->getAssetDirectory(), c.directory);
+        EXPECT_EQ(director->getVisibleSize().width, 320.0f);
+        EXPECT_EQ(director->getVisibleSize().height, c.visibleHeight);
+        EXPECT_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+        EXPECT_FALSE(director->isDisplayStats());
+
+        // The three start-up lines, first and in order, exactly as written.
+        char size[64];
+        std::snprintf(size, sizeof size, "siz %f %f", c.width, c.height);
+        char scale[64];
+        std::snprintf(scale, sizeof scale, "ScaleFactor %f\n", c.scale);
+        ASSERT_GE(log_.size(), 3u);
+        EXPECT_EQ(log_[0], size);
+        EXPECT_EQ(log_[1], scale);
+        EXPECT_EQ(log_[2], std::string("SearchPath: ") + c.directory);
+
+        // The whole key was there for the atlas, and the first scene plays level 0 of a new game.
+        EXPECT_TRUE(vela::TextureCache::isAtlasKeyComplete());
+        EXPECT_NE(vela::TextureCache::getInstance()->getTextureForKey("Tile.pvr.ccz"), nullptr);
+        EXPECT_NE(dynamic_cast<GameScene*>(director->getRunningScene()), nullptr);
+        EXPECT_EQ(GameManager::getInstance()->getCurLvlIdx(), 0);
+
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(StartUp, ContextAttributesAndResourceRecords) {
+    vela::GLView::setGLContextAttrs(vela::GLContextAttrs{5, 6, 5, 0, 16, 0});
+    app_.initGLContextAttrs();
+    const vela::GLContextAttrs attrs = vela::GLView::getGLContextAttrs();
+    EXPECT_EQ(attrs.redBits, 8);
+    EXPECT_EQ(attrs.greenBits, 8);
+    EXPECT_EQ(attrs.blueBits, 8);
+    EXPECT_EQ(attrs.alphaBits, 8);
+    EXPECT_EQ(attrs.depthBits, 24);
+    EXPECT_EQ(attrs.stencilBits, 8);
+
+    // Exactly 1334 and exactly 480 keep the smaller artwork.
+    EXPECT_STREQ(GameApplication::resourceForFrameHeight(1334).directory, "ipad");
+    EXPECT_STREQ(GameApplication::resourceForFrameHeight(480).directory, "iphone");
+    EXPECT_STREQ(GameApplication::resourceForFrameHeight(0).directory, "iphone");
+    EXPECT_EQ(GameApplication::contentScaleFactorFor(GameApplication::mediumResource), 2.0f);
+}
+
+TEST_F(StartUp, BackgroundStopsOnlyTheFrameLoop) {
+    launch(640, 1136);
+    vela::Director* director = vela::Director::getInstance();
+    for (int i = 0; i < 10; ++i) director->step(1.0f / 60.0f);  // the board is sliding in
+    vela::Scene* scene = director->getRunningScene();
+    const std::vector<vela::Vec2> before = scenePositions();
+    const double time = director->getTotalTime();
+    const size_t sounds = vela::AudioEngine::getPlayingCount();
+
+    app_.applicationDidEnterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    for (int i = 0; i < 60; ++i) director->step(1.0f / 60.0f);
+    EXPECT_EQ(director->getRunningScene(), scene);
+    EXPECT_TRUE(same(scenePositions(), before));
+    EXPECT_EQ(director->getTotalTime(), time);
+    EXPECT_EQ(vela::AudioEngine::getPlayingCount(), sounds);
+    EXPECT_EQ(GameManager::getInstance()->getCurLvlIdx(), 0);
+
+    app_.applicationWillEnterForeground();
+    EXPECT_TRUE(director->isAnimating());
+    for (int i = 0; i < 10; ++i) director->step(1.0f / 60.0f);
+    EXPECT_EQ(director->getRunningScene(), scene);
+    EXPECT_FALSE(same(scenePositions(), before));  // the slide goes on where it stopped
+    EXPECT_GT(director->getTotalTime(), time);
+}
+
+TEST(GameApplicationInstance, ANewOneReplacesTheOld) {
+    GameApplication* first = GameApplication::createInstance();
+    EXPECT_EQ(vela::Application::getInstance(), first);
+    GameApplication* second = GameApplication::createInstance();
+    EXPECT_EQ(vela::Application::getInstance(), second);
+    GameApplication::destroyInstance();
+    EXPECT_EQ(vela::Application::getInstance(), nullptr);
+}
+
+}  // namespace
