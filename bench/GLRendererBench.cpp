@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocCounter.h"
 #include "vela/base/Ref.h"
 #include "vela/gl/GLRenderer.h"
 #include "vela/gl/OffscreenTarget.h"
@@ -88,12 +89,19 @@ struct Fixture {
 void BM_GLRenderFrame(benchmark::State& state) {
     Fixture f;
     if (!f.setUp(state)) return;
-    f.renderer.render(f.list);
-    glFinish();
-    for (auto _ : state) {
+    for (int warm = 0; warm < 3; ++warm) {  // textures uploaded, the driver's shader variants built
         f.renderer.render(f.list);
         glFinish();
     }
+    const uint64_t allocsBefore = lanes_bench::allocCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        f.renderer.render(f.list);
+        glFinish();
+        ++frames;
+    }
+    const uint64_t allocs = lanes_bench::allocCount() - allocsBefore;
+    state.counters["allocs"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     state.counters["draw_calls"] = f.renderer.lastDrawCalls();
     state.counters["quads"] = static_cast<double>(f.list.quads().size());
 }
