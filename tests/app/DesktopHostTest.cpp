@@ -1,0 +1,280 @@
+// The desktop host: its options and data directory, fitting the frame into the window, SDL2_mixer
+// sound with its ends reported on the main thread, and the program itself in a real window.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hosts/desktop/MixerAudioBackend.h"
+#include "hosts/desktop/Options.h"
+#include "hosts/desktop/Window.h"
+#include "vela/audio/AudioEngine.h"
+#include "vela/io/FileUtils.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace fs = std::filesystem;
+using namespace lanes::desktop;
+
+namespace {
+
+std::string buildDir() {
+    const char* build = std::getenv("LANES_BUILD_DIR");
+    return build ? build : ".";
+}
+
+bool parse(std::vector<const char*> args, Options& options, std::string& error) {
+    args.insert(args.begin(), "lanes");
+    return parseOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(DesktopOptions, ValuesAndRefusals) {
+    Options defaults;
+    std::string error;
+    ASSERT_TRUE(parse({}, defaults, error));
+    EXPECT_EQ(defaults.frameWidth, 720);
+    EXPECT_EQ(defaults.frameHeight, 1280);
+    EXPECT_TRUE(defaults.dataDir.empty());
+    EXPECT_FALSE(defaults.editor);
+
+    Options options;
+    ASSERT_TRUE(
+        parse({"--frame", "1080x1920", "--data", "/tmp/d", "--editor", "--frames", "5", "--shot", "a.png"},
+              options, error))
+        << error;
+    EXPECT_EQ(options.frameWidth, 1080);
+    EXPECT_EQ(options.frameHeight, 1920);
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_TRUE(options.editor);
+    EXPECT_EQ(options.frames, 5);
+    EXPECT_EQ(options.shotPath, "a.png");
+
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frame", "720"},
+        {"--frame", "x1280"},
+        {"--frame", "0x1280"},
+        {"--frame", "-720x1280"},
+        {"--frame", "72ax1"},
+        {"--frame"},
+        {"--data"},
+        {"--data", ""},
+        {"--frames", "0"},
+        {"--frames", "3s"},
+        {"--shot", ""},
+        {"--fullscreen"},
+    };
+    for (const auto& args : bad) {
+        Options o;
+        error.clear();
+        EXPECT_FALSE(parse(args, o, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(o.frameWidth, 720);  // a refused frame leaves the default
+    }
+}
+
+TEST(DesktopOptions, DataDirectoryFollowsXdg) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data/me", "/home/me", "/data/me/lanes"},
+        {nullptr, "/home/me", "/home/me/.local/share/lanes"},
+        {"", "/home/me", "/home/me/.local/share/lanes"},
+        {"relative/dir", "/home/me", "/home/me/.local/share/lanes"},  // relative XDG paths are ignored
+        {nullptr, nullptr, ""},
+        {nullptr, "relative", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dataDirFor(c.xdg, c.home), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST(DesktopWindow, FrameFitsTheDisplayAndTheWindow) {
+    struct Size {
+        int frameW, frameH, areaW, areaH, w, h;
+    };
+    const Size sizes[] = {
+        {720, 1280, 1920, 1080, 546, 972},  // a tall phone on a wide display: nine tenths of its height
+        {320, 480, 1920, 1080, 320, 480},   // fits: never scaled up
+        {720, 1280, 0, 0, 720, 1280},       // no display size known
+        {2000, 1000, 1280, 1024, 1152, 576},
+    };
+    for (const Size& s : sizes) {
+        int w = 0, h = 0;
+        windowSizeFor(s.frameW, s.frameH, s.areaW, s.areaH, w, h);
+        EXPECT_EQ(w, s.w) << s.frameW << "x" << s.frameH;
+        EXPECT_EQ(h, s.h) << s.frameW << "x" << s.frameH;
+    }
+
+    // A wider window than the frame: bars left and right, the frame centred.
+    Letterbox box = letterboxFor(1000, 1280, 720, 1280);
+    EXPECT_EQ(box.scale, 1.0f);
+    EXPECT_EQ(box.x, 140);
+    EXPECT_EQ(box.y, 0);
+    EXPECT_EQ(box.width, 720);
+    EXPECT_EQ(box.height, 1280);
+    // Half the size and taller: bars above and below.
+    box = letterboxFor(360, 700, 720, 1280);
+    EXPECT_EQ(box.scale, 0.5f);
+    EXPECT_EQ(box.x, 0);
+    EXPECT_EQ(box.y, 30);
+    EXPECT_EQ(box.width, 360);
+    EXPECT_EQ(box.height, 640);
+    box = letterboxFor(0, 0, 720, 1280);
+    EXPECT_EQ(box.width, 0);
+}
+
+class MixerSound : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        std::string error;
+        ASSERT_TRUE(mixer_.open(error)) << error;
+        vela::FileUtils* files = vela::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(buildDir() + "/assets");
+        files->setSearchPaths({"iphone"});
+        ASSERT_TRUE(files->isFileExist("sfx/sfx-button.ogg"));
+        vela::AudioEngine::setBackend(&mixer_);
+    }
+    void TearDown() override {
+        vela::AudioEngine::reset();
+        vela::AudioEngine::setBackend(nullptr);
+        mixer_.close();
+        vela::FileUtils::getInstance()->reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Runs frames as the host does, for up to `seconds` or until `done`.
+    template <typename Done>
+    static void runFrames(double seconds, Done done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !done()) {
+            vela::AudioEngine::update(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    MixerAudioBackend mixer_;
+};
+
+TEST_F(MixerSound, AnEffectThatEndsIsReportedOnceOnTheMainThread) {
+    int calls = 0;
+    std::thread::id thread;
+    const int handle = vela::AudioEngine::play2d("sfx/sfx-button.ogg", false, 0.5f);
+    ASSERT_GE(handle, 0);
+    const float duration = vela::AudioEngine::getDuration(handle);
+    EXPECT_GT(duration, 0.0f);
+    EXPECT_LT(duration, 3.0f);
+    vela::AudioEngine::setFinishCallback(handle, [&](int h, const std::string&) {
+        EXPECT_EQ(h, handle);
+        ++calls;
+        thread = std::this_thread::get_id();
+    });
+    runFrames(duration + 3.0, [&] { return calls > 0; });
+    runFrames(0.2, [] { return false; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(thread, std::this_thread::get_id());
+    EXPECT_FALSE(vela::AudioEngine::isPlaying(handle));
+}
+
+TEST_F(MixerSound, StoppingIsNotFinishing) {
+    int calls = 0;
+    const int effect = vela::AudioEngine::play2d("sfx/sfx-finish.ogg");
+    const int music = vela::AudioEngine::play2d("bgm/bgm-main.ogg");  // long enough to be streamed
+    ASSERT_GE(effect, 0);
+    ASSERT_GE(music, 0);
+    EXPECT_GE(vela::AudioEngine::getDuration(music), MixerAudioBackend::kStreamSeconds);
+    for (int handle : {effect, music}) {
+        vela::AudioEngine::setFinishCallback(handle, [&](int, const std::string&) { ++calls; });
+    }
+    vela::AudioEngine::setVolume(music, 0.2f);
+    vela::AudioEngine::stop(effect);
+    vela::AudioEngine::stop(music);
+    // The next sounds take the freed channel and stream; only their own ends count.
+    int ends = 0;
+    const int next = vela::AudioEngine::play2d("sfx/sfx-button.ogg");
+    ASSERT_GE(next, 0);
+    vela::AudioEngine::setFinishCallback(next, [&](int, const std::string&) { ++ends; });
+    runFrames(vela::AudioEngine::getDuration(next) + 3.0, [&] { return ends > 0; });
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(vela::AudioEngine::play2d("sfx/no-such-sound.ogg"), -1);
+}
+
+// The program as a player starts it, in a window: under Xvfb where it is installed, else on SDL's
+// offscreen video driver. It quits by itself after a few frames and leaves its last frame.
+TEST(DesktopProgram, OpensItsWindowDrawsTheGameAndKeepsItsFiles) {
+    const std::string lanes = buildDir() + "/hosts/desktop/lanes";
+    ASSERT_TRUE(fs::exists(lanes)) << lanes;
+    std::string pattern = (fs::temp_directory_path() / "lanes-desktop-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path shot = dir / "shot.png";
+    const bool xvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    const std::string run = xvfb ? "xvfb-run -a env SDL_AUDIODRIVER=dummy "
+                                 : "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+    const std::string command = run + lanes + " --frame 480x800 --data " + (dir / "data").string() +
+                                " --frames 40 --shot " + shot.string() + " 2>" + (dir / "log.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 800);
+    std::set<uint32_t> colours;
+    for (int i = 0; i < w * h; i += 7) {
+        colours.insert(pixels[i * 4] | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2] << 16);
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 20u);  // the board, its lanes and the tutorial's text, not a blank frame
+
+    EXPECT_TRUE(fs::exists(dir / "data" / "settings.txt"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "usr-data-2020.db"));
+    std::string log;
+    {
+        std::FILE* file = std::fopen((dir / "log.txt").c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) log.append(buffer, got);
+        std::fclose(file);
+    }
+    EXPECT_NE(log.find("SearchPath: ipad"), std::string::npos) << log;
+    EXPECT_NE(log.find("first frame drawn"), std::string::npos) << log;
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+TEST(DesktopProgram, WithoutADisplayItSaysWhatToDo) {
+    const std::string lanes = buildDir() + "/hosts/desktop/lanes";
+    const std::string out = (fs::temp_directory_path() / "lanes-nodisplay.txt").string();
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + lanes + " >" + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    std::FILE* file = std::fopen(out.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    char buffer[2048] = {};
+    std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    std::remove(out.c_str());
+    const std::string text = buffer;
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("xvfb-run -a ./play"), std::string::npos) << text;
+    EXPECT_NE(text.find("lanes-headless"), std::string::npos) << text;
+}
+
+}  // namespace
