@@ -4,9 +4,32 @@
 #include <cstdio>
 #include <cstring>
 
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+// zlib deflates a screenshot several times faster than the writer's own compressor, for
+// files of about the same size. The buffer is the writer's to free, so it comes from malloc.
+unsigned char* deflateWithZlib(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+
+}  // namespace
+
 // Static so another translation unit may carry its own copy of the writer.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_ZLIB_COMPRESS deflateWithZlib
 #include <stb/stb_image_write.h>
 
 namespace vela {
