@@ -78,8 +78,10 @@ bool Driver::prepare(std::string& error) {
         }
         std::FILE* file = _logFile;
         // Flushed line by line so that the log is whole even if the game crashes.
+        // One log call is one line, as on the platform's own log, whether or not the text ends in "\n".
         vela::setLogSink([file](const std::string& line) {
             std::fputs(line.c_str(), file);
+            if (line.empty() || line.back() != '\n') std::fputc('\n', file);
             std::fflush(file);
         });
     }
