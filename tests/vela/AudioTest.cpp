@@ -139,5 +139,73 @@ TEST_F(AudioTest, MusicRestartedFromItsOwnFinishCallbackKeepsRepeating) {
     EXPECT_EQ(AudioEngine::getPlayingCount(), 1u);
 }
 
+TEST_F(AudioTest, PausedSoundHoldsItsPlaceAndFinishesThatMuchLater) {
+    const unsigned start = Director::getInstance()->getTotalFrames();
+    const int effect = AudioEngine::play2d("sfx/short.ogg");  // 15 frames long
+    std::vector<unsigned> finishedAt;
+    AudioEngine::setFinishCallback(effect, [&](int, const std::string&) {
+        finishedAt.push_back(Director::getInstance()->getTotalFrames() - start);
+    });
+    frames(6);
+    AudioEngine::pause(effect);
+    AudioEngine::pause(effect);
+    EXPECT_TRUE(AudioEngine::isPaused(effect));
+    const double place = backend.getVoices().at(effect).position;
+    frames(60);
+    EXPECT_TRUE(finishedAt.empty());
+    EXPECT_TRUE(AudioEngine::isPlaying(effect));
+    EXPECT_EQ(backend.getVoices().at(effect).position, place);
+
+    AudioEngine::resume(effect);
+    AudioEngine::resume(effect);
+    EXPECT_FALSE(AudioEngine::isPaused(effect));
+    frames(30);
+    ASSERT_EQ(finishedAt.size(), 1u);
+    EXPECT_NEAR(finishedAt[0], 15 + 60, 1);
+
+    // A paused sound that is stopped never finishes; unknown handles are ignored.
+    int calls = 0;
+    const int stopped = AudioEngine::play2d("sfx/short.ogg");
+    AudioEngine::setFinishCallback(stopped, [&](int, const std::string&) { ++calls; });
+    AudioEngine::pause(stopped);
+    AudioEngine::stop(stopped);
+    AudioEngine::resume(stopped);
+    AudioEngine::pause(AudioEngine::INVALID_AUDIO_ID);
+    AudioEngine::resume(12345);
+    frames(30);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(AudioEngine::isPaused(stopped));
+    EXPECT_TRUE(backend.getVoices().empty());
+}
+
+// A backend with the interface's own pause and resume plays on regardless: the end it reports
+// while the sound is paused reaches the game only after resume.
+TEST_F(AudioTest, EndReportedWhilePausedIsHeldUntilResume) {
+    struct PlaysThrough : SilentAudioBackend {
+        void pause(int handle) override { AudioBackend::pause(handle); }
+        void resume(int handle) override { AudioBackend::resume(handle); }
+    } playsThrough;
+    AudioEngine::setBackend(&playsThrough);
+    int calls = 0;
+    const int held = AudioEngine::play2d("sfx/short.ogg");
+    const int dropped = AudioEngine::play2d("sfx/short.ogg");
+    for (int handle : {held, dropped}) {
+        AudioEngine::setFinishCallback(handle,
+                                       [&](int h, const std::string&) { calls += h == held ? 1 : 100; });
+        AudioEngine::pause(handle);
+    }
+    frames(30);
+    EXPECT_TRUE(playsThrough.getVoices().empty());
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(AudioEngine::isPlaying(held));
+    AudioEngine::stop(dropped);
+    AudioEngine::resume(held);
+    EXPECT_EQ(calls, 0);  // delivered by the next frame, like any other end
+    frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(AudioEngine::isPlaying(held));
+    AudioEngine::setBackend(&backend);
+}
+
 }  // namespace
 }  // namespace vela_test

@@ -14,6 +14,11 @@ class AudioBackend {
     virtual bool play(int handle, const std::string& fullPath, bool loop, float volume) = 0;
     virtual void stop(int handle) = 0;
     virtual void setVolume(int handle, float volume) = 0;
+    // Hold a sound where it is, and let it go on from there. The engine keeps a paused sound's
+    // finish back until it resumes, so a backend that cannot pause may leave these as they are:
+    // its sound plays on unheard by the game, and an end that comes meanwhile is reported at resume.
+    virtual void pause(int /*handle*/) {}
+    virtual void resume(int /*handle*/) {}
     // Called by the engine once per frame on the main thread with the frame's real time.
     virtual void update(float /*dt*/) {}
     // Duration in seconds, or a negative value when unknown.

@@ -43,7 +43,7 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     const int handle = nextHandle++;
     if (!backend->play(handle, path, loop, volume)) return INVALID_AUDIO_ID;
-    sounds()[handle] = Sound{file, volume, loop, FinishCallback()};
+    sounds()[handle] = Sound{file, volume, loop, FinishCallback(), false, false};
     return handle;
 }
 
@@ -58,6 +58,29 @@ void AudioEngine::stopAll() {
     std::vector<int> handles;
     for (const auto& [handle, sound] : sounds()) handles.push_back(handle);
     for (int handle : handles) stop(handle);
+}
+
+void AudioEngine::pause(int handle) {
+    auto it = sounds().find(handle);
+    if (it == sounds().end() || it->second.paused) return;
+    it->second.paused = true;
+    if (backend) backend->pause(handle);
+}
+
+void AudioEngine::resume(int handle) {
+    auto it = sounds().find(handle);
+    if (it == sounds().end() || !it->second.paused) return;
+    it->second.paused = false;
+    if (it->second.endedWhilePaused) {
+        reportFinished(handle);  // delivered by the next update, like any other end
+    } else if (backend) {
+        backend->resume(handle);
+    }
+}
+
+bool AudioEngine::isPaused(int handle) {
+    auto it = sounds().find(handle);
+    return it != sounds().end() && it->second.paused;
 }
 
 void AudioEngine::setVolume(int handle, float volume) {
@@ -106,6 +129,11 @@ void AudioEngine::update(float dt) {
     for (int handle : finishedBatch) {
         auto it = sounds().find(handle);
         if (it == sounds().end()) continue;  // stopped meanwhile: stopping is not finishing
+        if (it->second.paused) {
+            // It ended just before the pause took hold, or the backend cannot pause.
+            it->second.endedWhilePaused = true;
+            continue;
+        }
         FinishCallback callback = std::move(it->second.callback);
         const std::string file = it->second.file;
         sounds().erase(it);

@@ -1,6 +1,6 @@
 // The audio front end: integer handles, loop and volume, and a finish callback per handle,
 // always called on the main thread (from Director::step) when a sound has played to its end.
-// Stopping a sound is not finishing it.
+// Stopping a sound is not finishing it, and a paused sound does not finish until it resumes.
 #pragma once
 
 #include <functional>
@@ -27,9 +27,15 @@ class AudioEngine {
     static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
     static void stop(int handle);
     static void stopAll();
+    // A paused sound keeps its handle, place, volume and callback; resume goes on from that place.
+    // Pausing a paused sound, or resuming one that is not paused, changes nothing.
+    static void pause(int handle);
+    static void resume(int handle);
+    static bool isPaused(int handle);
     static void setVolume(int handle, float volume);
     static float getVolume(int handle);
     static bool isLoop(int handle);
+    // True from play2d until the sound finishes or is stopped, paused or not.
     static bool isPlaying(int handle);
     static float getDuration(int handle);
     static void setFinishCallback(int handle, FinishCallback callback);
@@ -49,6 +55,8 @@ class AudioEngine {
         float volume;
         bool loop;
         FinishCallback callback;
+        bool paused = false;
+        bool endedWhilePaused = false;  // its finish waits for resume
     };
     static std::map<int, Sound>& sounds();
 };

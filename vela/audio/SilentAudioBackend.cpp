@@ -29,7 +29,7 @@ bool SilentAudioBackend::play(int handle, const std::string& fullPath, bool loop
         return false;
     }
     _durations[fullPath] = duration;
-    _voices[handle] = Voice{fullPath, duration, 0.0, volume, loop};
+    _voices[handle] = Voice{fullPath, duration, 0.0, volume, loop, false};
     return true;
 }
 
@@ -42,9 +42,23 @@ void SilentAudioBackend::setVolume(int handle, float volume) {
     if (it != _voices.end()) it->second.volume = volume;
 }
 
+void SilentAudioBackend::pause(int handle) {
+    auto it = _voices.find(handle);
+    if (it != _voices.end()) it->second.paused = true;
+}
+
+void SilentAudioBackend::resume(int handle) {
+    auto it = _voices.find(handle);
+    if (it != _voices.end()) it->second.paused = false;
+}
+
 void SilentAudioBackend::update(float dt) {
     for (auto it = _voices.begin(); it != _voices.end();) {
         Voice& v = it->second;
+        if (v.paused) {
+            ++it;
+            continue;
+        }
         v.position += dt;
         if (v.loop) {
             while (v.duration > 0.0f && v.position >= v.duration) v.position -= v.duration;

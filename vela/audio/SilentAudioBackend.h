@@ -14,6 +14,9 @@ class SilentAudioBackend : public AudioBackend {
     bool play(int handle, const std::string& fullPath, bool loop, float volume) override;
     void stop(int handle) override;
     void setVolume(int handle, float volume) override;
+    // A paused voice's clock stands still, so its end comes that much later.
+    void pause(int handle) override;
+    void resume(int handle) override;
     void update(float dt) override;
     float getDuration(int handle) const override;
 
@@ -23,6 +26,7 @@ class SilentAudioBackend : public AudioBackend {
         double position;
         float volume;
         bool loop;
+        bool paused;
     };
     const std::map<int, Voice>& getVoices() const { return _voices; }
 
