@@ -327,6 +327,14 @@ void GameManager::musicFinished(int /*handle*/, const std::string& /*path*/) {
     startMusicOnce();
 }
 
+void GameManager::pauseMusic() {
+    if (isMusicPlaying) vela::AudioEngine::pause(musicId);
+}
+
+void GameManager::resumeMusic() {
+    if (isMusicPlaying) vela::AudioEngine::resume(musicId);
+}
+
 // Effects
 
 int GameManager::playEffect(const std::string& file) {

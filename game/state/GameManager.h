@@ -99,6 +99,12 @@ class GameManager : public vela::Ref {
     void playMusic(const std::string& file, bool repeat);
     void stopMusic();
     void musicFinished(int handle, const std::string& path);
+    // Hold the track where it is and go on from there, while music is playing. Nothing calls
+    // these; going to the background only stops the frame loop.
+    void pauseMusic();
+    void resumeMusic();
+    // Leaves the music as it is.
+    void keepMusic() {}
 
     // Effects: -1 when sound is off. The three-argument form plays whatever the switch says.
     int playEffect(const std::string& file);
