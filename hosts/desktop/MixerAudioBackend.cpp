@@ -198,6 +198,24 @@ void MixerAudioBackend::setVolume(int handle, float volume) {
     }
 }
 
+void MixerAudioBackend::pause(int handle) {
+    const int channel = channelOf(handle, false);
+    if (channel == kMusic) {
+        Mix_PauseMusic();
+    } else if (channel != kNone) {
+        Mix_Pause(channel);
+    }
+}
+
+void MixerAudioBackend::resume(int handle) {
+    const int channel = channelOf(handle, false);
+    if (channel == kMusic) {
+        Mix_ResumeMusic();
+    } else if (channel != kNone) {
+        Mix_Resume(channel);
+    }
+}
+
 float MixerAudioBackend::getDuration(int handle) const {
     std::lock_guard<std::mutex> lock(slotMutex());
     for (int c = kMusic; c < kChannels; ++c) {

@@ -32,6 +32,8 @@ class MixerAudioBackend : public vela::AudioBackend {
     bool play(int handle, const std::string& fullPath, bool loop, float volume) override;
     void stop(int handle) override;
     void setVolume(int handle, float volume) override;
+    void pause(int handle) override;
+    void resume(int handle) override;
     float getDuration(int handle) const override;
 
   private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -211,6 +212,43 @@ TEST_F(MixerSound, StoppingIsNotFinishing) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(vela::AudioEngine::play2d("sfx/no-such-sound.ogg"), -1);
+}
+
+TEST_F(MixerSound, APausedSoundEndsOnlyAfterItResumes) {
+    const int music = vela::AudioEngine::play2d("bgm/bgm-main.ogg");  // streamed
+    ASSERT_GE(music, 0);
+    vela::AudioEngine::pause(music);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    vela::AudioEngine::resume(music);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    // Stopped while paused, the next track plays.
+    vela::AudioEngine::pause(music);
+    vela::AudioEngine::stop(music);
+    const int next = vela::AudioEngine::play2d("bgm/bgm-main.ogg");
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    vela::AudioEngine::stop(next);
+
+    int ends = 0;
+    const int effect = vela::AudioEngine::play2d("sfx/sfx-button.ogg");
+    ASSERT_GE(effect, 0);
+    const double duration = vela::AudioEngine::getDuration(effect);
+    vela::AudioEngine::setFinishCallback(effect, [&](int, const std::string&) { ++ends; });
+    vela::AudioEngine::pause(effect);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    runFrames(duration + 0.3, [] { return false; });
+    EXPECT_EQ(ends, 0);
+    // Had it played on, its end would come at once; paused, the rest of it is still to play.
+    vela::AudioEngine::resume(effect);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    const auto resumed = std::chrono::steady_clock::now();
+    runFrames(duration + 3.0, [&] { return ends > 0; });
+    EXPECT_EQ(ends, 1);
+    EXPECT_GT(std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count(),
+              duration / 2);
 }
 
 // The program as a player starts it, in a window: under Xvfb where it is installed, else on SDL's
