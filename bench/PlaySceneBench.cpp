@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocCounter.h"
+#include "BenchSupport.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "vela/vela.h"
@@ -17,26 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// One draw call per run of the same texture; solid quads join the run they sit in.
-class BatchCounter : public vela::Renderer {
-  public:
-    void render(const vela::DrawList& list) override {
-        int runs = 0;
-        const vela::Texture2D* current = nullptr;
-        for (const vela::Quad& q : list.quads()) {
-            if (!q.texture || q.texture == current) continue;
-            current = q.texture;
-            ++runs;
-        }
-        if (runs == 0 && !list.quads().empty()) runs = 1;
-        drawCalls = runs;
-        quads = list.quads().size();
-    }
-    int lastDrawCalls() const override { return drawCalls; }
-    int drawCalls = 0;
-    size_t quads = 0;
-};
 
 // The assets folder of the build this program belongs to, or "".
 std::string builtAssets() {
@@ -127,22 +107,13 @@ struct PlayBench {
 void BM_PlayFrame(benchmark::State& state) {
     PlayBench bench;
     vela::Director* director = vela::Director::getInstance();
-    BatchCounter renderer;
+    lanes_bench::BatchCounter renderer;
     director->setRenderer(&renderer);
     director->runWithScene(GameScene::createScene());
     // The entrance (0.3 + 0.6 + 0.5 + 0.4 s) is over and every cache is warm.
     for (int i = 0; i < 180; ++i) director->step(1.0f / 60.0f);
 
-    const uint64_t allocsBefore = lanes_bench::allocCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        director->step(1.0f / 60.0f);
-        ++frames;
-    }
-    const uint64_t allocs = lanes_bench::allocCount() - allocsBefore;
-    state.counters["draw_calls"] = renderer.lastDrawCalls();
-    state.counters["allocs"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
-    state.counters["quads"] = static_cast<double>(renderer.quads);
+    lanes_bench::timeDirectorFrames(state, director, renderer);
     state.counters["real_assets"] = bench.realAssets ? 1 : 0;
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);

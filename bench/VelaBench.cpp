@@ -1,6 +1,6 @@
 // One frame of a scene shaped like the play screen: 10 colour layers, 300 sprites from two
 // sheets (the board's and the HUD's), 30 labels in one font. The frame is the director's
-// step: scheduler and actions, visit into the draw list, and a renderer stub at the driver
+// step: scheduler and actions, visit into the draw list, and a renderer at the driver
 // boundary that batches the list into runs of one texture, as the GL renderer does.
 #include <benchmark/benchmark.h>
 
@@ -8,34 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "AllocCounter.h"
+#include "BenchSupport.h"
 #include "vela/vela.h"
 
 namespace {
-
-// Counts what the GL renderer would issue: one draw call per run of the same texture, with
-// solid quads joining the run they sit in.
-class BatchingStub : public vela::Renderer {
-  public:
-    void render(const vela::DrawList& list) override {
-        int runs = 0;
-        const vela::Texture2D* current = nullptr;
-        for (const vela::Quad& q : list.quads()) {
-            if (!q.texture || q.texture == current) continue;
-            current = q.texture;
-            ++runs;
-        }
-        if (runs == 0 && !list.quads().empty()) runs = 1;
-        _drawCalls = runs;
-        _quads = list.quads().size();
-    }
-    int lastDrawCalls() const override { return _drawCalls; }
-    size_t lastQuads() const { return _quads; }
-
-  private:
-    int _drawCalls = 0;
-    size_t _quads = 0;
-};
 
 vela::Texture2D* sheet(const char* name, int side) {
     std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 255);
@@ -67,7 +43,7 @@ void BM_VelaFrame(benchmark::State& state) {
     view->setDesignResolutionSize(320, 480, vela::ResolutionPolicy::FIXED_WIDTH);
     director->setOpenGLView(view);
     director->setContentScaleFactor(2);
-    BatchingStub renderer;
+    lanes_bench::BatchCounter renderer;
     director->setRenderer(&renderer);
     sheet("Tile", 512);
     sheet("UI", 256);
@@ -124,16 +100,7 @@ void BM_VelaFrame(benchmark::State& state) {
     director->runWithScene(scene);
     for (int i = 0; i < 120; ++i) director->step(1.0f / 60.0f);  // warm: every pulse has looped
 
-    const uint64_t allocsBefore = lanes_bench::allocCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        director->step(1.0f / 60.0f);
-        ++frames;
-    }
-    const uint64_t allocs = lanes_bench::allocCount() - allocsBefore;
-    state.counters["draw_calls"] = renderer.lastDrawCalls();
-    state.counters["allocs"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
-    state.counters["quads"] = static_cast<double>(renderer.lastQuads());
+    lanes_bench::timeDirectorFrames(state, director, renderer);
     state.counters["labels"] = labels;
     director->setRenderer(nullptr);
     director->reset();
