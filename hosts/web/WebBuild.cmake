@@ -1,0 +1,28 @@
+# Read right after project() in the browser build (the `web` preset sets CMAKE_PROJECT_INCLUDE),
+# before any folder is added: what the native libraries find on the system comes from here.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "hosts/web/WebBuild.cmake is for the Emscripten toolchain (cmake --preset web)")
+endif()
+
+# stb is header-only; its Debian headers serve the browser build as they are. Only the stb
+# folder is put on the path, never the rest of /usr/include.
+if(NOT EXISTS /usr/include/stb/stb_truetype.h)
+  message(FATAL_ERROR "stb headers not found: run scripts/deps.sh build (libstb-dev)")
+endif()
+set(_web_include ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${_web_include})
+if(NOT EXISTS ${_web_include}/stb)
+  file(CREATE_LINK /usr/include/stb ${_web_include}/stb SYMBOLIC)
+endif()
+include_directories(SYSTEM ${_web_include})
+
+# zlib: emscripten's prebuilt libraries hold none and its ports cannot be fetched here, so
+# ZLIB::ZLIB is our small stand-in (hosts/web/zlib).
+add_library(lanes_web_zlib STATIC ${CMAKE_CURRENT_LIST_DIR}/zlib/ZlibShim.cpp)
+target_include_directories(lanes_web_zlib SYSTEM PUBLIC ${CMAKE_CURRENT_LIST_DIR}/zlib)
+add_library(ZLIB::ZLIB ALIAS lanes_web_zlib)
+set(ZLIB_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/zlib)
+set(ZLIB_LIBRARY lanes_web_zlib)
+
+# The code is written against GCC's warnings; clang names some differently. Keep the rest.
+add_compile_options(-Wno-unknown-warning-option)

@@ -1,0 +1,123 @@
+#include "hosts/web/WebCipher.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/app/HostBridge.h"
+#include "vela/base/Log.h"
+#include "vela/platform/HostMethods.h"
+
+extern "C" {
+// web_library.js: starts the work and later calls lanes_web_cipher_answer with the same id.
+void lanes_web_cipher_start(int id, int encrypt, const char* key, int keySize, const char* text,
+                            int textSize);
+}
+
+namespace lanes::web {
+
+namespace {
+
+struct Request {
+    bool encrypt = false;
+    size_t textSize = 0;
+};
+
+struct Answer {
+    bool encrypt = false;
+    std::string text;
+};
+
+struct State {
+    bool installed = false;
+    int nextId = 1;
+    std::map<int, Request> waiting;  // sent to Web Crypto, not answered yet
+    std::deque<Answer> ready;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void start(bool encrypt, const std::vector<std::string>& args) {
+    const std::string& key = args[0];
+    const std::string& text = args[1];
+    const int id = state().nextId++;
+    state().waiting[id] = Request{encrypt, text.size()};
+    lanes_web_cipher_start(id, encrypt ? 1 : 0, key.data(), static_cast<int>(key.size()), text.data(),
+                           static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+void installWebCipher() {
+    state().installed = true;
+    vela::HostMethods::registerStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature,
+                                            [](const std::vector<std::string>& args) { start(true, args); });
+    vela::HostMethods::registerStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature,
+                                            [](const std::vector<std::string>& args) { start(false, args); });
+}
+
+void uninstallWebCipher() {
+    vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature);
+    vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature);
+    state().installed = false;
+    state().waiting.clear();
+    state().ready.clear();
+}
+
+int deliverCipherAnswers() {
+    std::deque<Answer> now;
+    now.swap(state().ready);
+    int delivered = 0;
+    for (const Answer& answer : now) {
+        if (answer.encrypt) {
+            dataEncrypted(answer.text.c_str());
+        } else {
+            dataDecrypted(answer.text.c_str());
+        }
+        ++delivered;
+    }
+    return delivered;
+}
+
+size_t pendingCipherAnswers() {
+    return state().ready.size();
+}
+
+}  // namespace lanes::web
+
+// From web_library.js. `bytes` was allocated there with malloc and is ours to free; null when the
+// work failed (wrong key, altered or foreign text, no Web Crypto), which gets no answer.
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_cipher_answer(int id, unsigned char* bytes, int size) {
+    using lanes::web::state;
+    auto found = state().waiting.find(id);
+    if (found == state().waiting.end()) {
+        std::free(bytes);  // asked before an uninstall
+        return;
+    }
+    const lanes::web::Request request = found->second;
+    state().waiting.erase(found);
+    if (!bytes || size < 0) {
+        if (request.encrypt) {
+            vela::log("host cipher: could not encipher a text of %zu bytes\n", request.textSize);
+        } else {
+            vela::log("host cipher: a text of %zu bytes did not decipher; no answer\n", request.textSize);
+        }
+        std::free(bytes);
+        return;
+    }
+    std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    std::free(bytes);
+    // A deciphered text holding a NUL could not cross the bridge whole; ours never do.
+    if (text.find('\0') != std::string::npos) {
+        vela::log("host cipher: a deciphered text holds a NUL; no answer\n");
+        return;
+    }
+    state().ready.push_back(lanes::web::Answer{request.encrypt, std::move(text)});
+}

@@ -1,0 +1,242 @@
+#include "hosts/web/WebHost.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "game/app/GameApplication.h"
+#include "hosts/headless/SceneDump.h"
+#include "hosts/web/WebCipher.h"
+#include "vela/2d/Scene.h"
+#include "vela/audio/AudioEngine.h"
+#include "vela/base/Director.h"
+#include "vela/base/Log.h"
+#include "vela/gl/GLRenderer.h"
+#include "vela/io/FileUtils.h"
+#include "vela/io/UserDefault.h"
+#include "vela/platform/GLView.h"
+
+extern "C" {
+// web_library.js
+void lanes_web_storage_sync();
+void lanes_web_settings_store(const char* text, int size);
+void lanes_web_input_attach();
+void lanes_web_first_frame(int width, int height);
+void lanes_web_ended();
+}
+
+namespace lanes::web {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// Longer gaps (a stalled tab) are taken as one long frame, not as time to catch up on.
+constexpr double kMaxFrameSeconds = 0.25;
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    WebHost::instance().setHidden(event->hidden);
+    return EM_FALSE;
+}
+
+void frameCallback() {
+    WebHost::instance().frame();
+}
+
+}  // namespace
+
+WebHost& WebHost::instance() {
+    static auto* host = new WebHost();  // lives as long as the page
+    return *host;
+}
+
+bool WebHost::start(std::string& error) {
+    // The page sized the canvas: its CSS size times the device pixel ratio.
+    if (emscripten_get_canvas_element_size(kCanvas, &_frameWidth, &_frameHeight) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        _frameWidth <= 0 || _frameHeight <= 0) {
+        error = "the page has no canvas to draw on";
+        return false;
+    }
+
+    vela::FileUtils* files = vela::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(kAssetsDir);
+    files->setWritablePath(kDataDir);
+    _settingsPath = kSettingsPath;
+    vela::UserDefault::getInstance()->setFilePath(_settingsPath);
+    _settingsStamp = stampOf(_settingsPath);
+    _dataSignature = dataSignature();
+    vela::AudioEngine::setBackend(&_audio);
+    installWebCipher();
+
+    GameApplication* app = GameApplication::createInstance();
+    app->initGLContextAttrs();
+    const vela::GLContextAttrs attrs = vela::GLView::getGLContextAttrs();
+    EmscriptenWebGLContextAttributes gl;
+    emscripten_webgl_init_context_attributes(&gl);
+    gl.alpha = EM_FALSE;  // an opaque frame, as on a device's screen
+    gl.depth = attrs.depthBits > 0;
+    gl.stencil = attrs.stencilBits > 0;
+    gl.antialias = EM_FALSE;
+    gl.premultipliedAlpha = EM_TRUE;
+    gl.majorVersion = 1;
+    gl.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &gl);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        error = "this browser cannot give the page a WebGL context";
+        return false;
+    }
+    auto renderer = std::make_unique<vela::GLRenderer>();
+    std::string reason;
+    if (!renderer->init(&reason)) {
+        error = "the WebGL renderer cannot start: " + reason;
+        return false;
+    }
+    _renderer = std::move(renderer);
+
+    _view = vela::GLView::createWithFrameSize(
+        "Lanes", vela::Size(static_cast<float>(_frameWidth), static_cast<float>(_frameHeight)));
+    _view->retain();
+    vela::Director* director = vela::Director::getInstance();
+    director->setOpenGLView(_view);
+    director->setRenderer(_renderer.get());
+    if (!app->applicationDidFinishLaunching() || !director->getRunningScene()) {
+        error = "the game did not start";
+        return false;
+    }
+
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    lanes_web_input_attach();
+    _running = true;
+    _lastTime = emscripten_get_now();
+    emscripten_set_main_loop(frameCallback, 0, EM_FALSE);  // requestAnimationFrame
+    return true;
+}
+
+void WebHost::frame() {
+    if (!_running) return;
+    const double now = emscripten_get_now();
+    const double seconds = std::clamp((now - _lastTime) / 1000.0, 0.0, kMaxFrameSeconds);
+    _lastTime = now;
+    vela::Director* director = vela::Director::getInstance();
+    // Answers that came since the last frame arrive at the start of this one.
+    deliverCipherAnswers();
+    director->step(static_cast<float>(seconds));
+    watchFiles();
+    if (!_firstFrameShown && director->isAnimating()) {
+        _firstFrameShown = true;
+        lanes_web_first_frame(_frameWidth, _frameHeight);
+    }
+    if (director->isEnded()) {
+        _running = false;
+        emscripten_cancel_main_loop();
+        lanes_web_ended();
+    }
+}
+
+void WebHost::touch(int phase, int id, float x, float y) {
+    if (!_running) return;
+    vela::Director* director = vela::Director::getInstance();
+    switch (phase) {
+        case 0:
+            director->handleTouchBegin(id, x, y);
+            break;
+        case 1:
+            director->handleTouchMove(id, x, y);
+            break;
+        case 2:
+            director->handleTouchEnd(id, x, y);
+            break;
+        default:
+            director->handleTouchCancel(id, x, y);
+            break;
+    }
+}
+
+void WebHost::setHidden(bool hidden) {
+    if (!_running || hidden == _hidden) return;
+    _hidden = hidden;
+    vela::Application* app = vela::Application::getInstance();
+    if (!app) return;
+    if (hidden) {
+        app->applicationDidEnterBackground();
+    } else {
+        app->applicationWillEnterForeground();
+        _lastTime = emscripten_get_now();  // the time away is not played
+    }
+}
+
+std::string WebHost::dump() const {
+    vela::Scene* scene = vela::Director::getInstance()->getRunningScene();
+    if (!scene || !_view) return std::string();
+    std::ostringstream out;
+    const headless::ScreenMapping mapping{_view->getDesignToFrame(), static_cast<float>(_frameHeight)};
+    headless::dumpScene(*scene, mapping, out);
+    return out.str();
+}
+
+WebHost::Stamp WebHost::stampOf(const std::string& path) {
+    struct stat info;
+    Stamp stamp;
+    if (::stat(path.c_str(), &info) != 0) return stamp;
+    stamp.exists = true;
+    stamp.inode = info.st_ino;
+    stamp.modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    stamp.size = static_cast<long long>(info.st_size);
+    return stamp;
+}
+
+// Every file of the data folder by name and stamp; temporary files on their way to a rename
+// are left out, so a half-made commit is never what gets saved.
+std::string WebHost::dataSignature() const {
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(kDataDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) continue;
+        const Stamp s = stampOf(entry.path().string());
+        entries.push_back(name + ":" + std::to_string(s.inode) + ":" + std::to_string(s.modified) + ":" +
+                          std::to_string(s.size));
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string signature;
+    for (const std::string& e : entries) signature += e + "\n";
+    return signature;
+}
+
+void WebHost::watchFiles() {
+    const std::string signature = dataSignature();
+    if (signature != _dataSignature) {
+        _dataSignature = signature;
+        lanes_web_storage_sync();
+    }
+    const Stamp settings = stampOf(_settingsPath);
+    if (settings != _settingsStamp) {
+        _settingsStamp = settings;
+        std::ifstream in(_settingsPath, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string content = settings.exists ? text.str() : std::string();
+        lanes_web_settings_store(content.data(), static_cast<int>(content.size()));
+    }
+}
+
+}  // namespace lanes::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_touch(int phase, int id, float x, float y) {
+    lanes::web::WebHost::instance().touch(phase, id, x, y);
+}
+
+// The scene dump for the page's console and its tests: lanes.dump() in JavaScript.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lanes_web_dump() {
+    static std::string text;
+    text = lanes::web::WebHost::instance().dump();
+    return text.c_str();
+}

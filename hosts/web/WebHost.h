@@ -1,0 +1,78 @@
+// The browser host: the canvas's size in device pixels is the frame, WebGL 1 draws it, pointer
+// events become touches, a hidden page is the background, sound goes through Web Audio and the
+// progress cipher through Web Crypto. Progress lives in IndexedDB (an IDBFS folder, saved after
+// every change of its files) and the settings in localStorage; both are read before the game
+// starts. web_library.js is its JavaScript half.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+#include "hosts/web/WebAudioBackend.h"
+
+namespace vela {
+class GLRenderer;
+class GLView;
+}  // namespace vela
+
+namespace lanes::web {
+
+// Where the host keeps things in the browser's file system.
+constexpr const char* kAssetsDir = "/assets";                    // preloaded from lanes.data
+constexpr const char* kDataDir = "/data";                        // IDBFS, the game's writable path
+constexpr const char* kSettingsPath = "/settings/settings.txt";  // memory, mirrored in localStorage
+
+class WebHost {
+  public:
+    static WebHost& instance();
+
+    // After storage has been read: the view, GL, files, sound, cipher, the game's launch and the
+    // frame loop. False with a message when the game cannot run here.
+    bool start(std::string& error);
+    void frame();
+
+    // Pointer input in frame pixels, origin top-left: phase 0 down, 1 move, 2 up, 3 cancel.
+    void touch(int phase, int id, float x, float y);
+    void setHidden(bool hidden);
+
+    // The running scene as the headless driver's dump writes it (see the README).
+    std::string dump() const;
+    int getFrameWidth() const { return _frameWidth; }
+    int getFrameHeight() const { return _frameHeight; }
+
+  private:
+    WebHost() = default;
+    // Saves what changed since the last frame: the data folder to IndexedDB, the settings file
+    // to localStorage.
+    void watchFiles();
+
+    struct Stamp {
+        bool exists = false;
+        ino_t inode = 0;
+        long long modified = 0;
+        long long size = 0;
+        bool operator==(const Stamp& o) const {
+            return exists == o.exists && inode == o.inode && modified == o.modified && size == o.size;
+        }
+        bool operator!=(const Stamp& o) const { return !(*this == o); }
+    };
+    static Stamp stampOf(const std::string& path);
+    std::string dataSignature() const;
+
+    int _frameWidth = 0;
+    int _frameHeight = 0;
+    vela::GLView* _view = nullptr;
+    std::unique_ptr<vela::GLRenderer> _renderer;
+    WebAudioBackend _audio;
+    double _lastTime = 0;
+    bool _running = false;
+    bool _hidden = false;
+    bool _firstFrameShown = false;
+    std::string _settingsPath;
+    Stamp _settingsStamp;
+    std::string _dataSignature;
+};
+
+}  // namespace lanes::web

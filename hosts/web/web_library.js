@@ -1,0 +1,283 @@
+// The JavaScript half of the browser host (linked with --js-library): storage, pointer input,
+// Web Audio, Web Crypto and the page's hooks. The C++ half is WebHost, WebAudioBackend and
+// WebCipher; the lanes_web_* functions they export are called back from here.
+
+mergeInto(LibraryManager.library, {
+  $LanesWeb: {
+    settingsKey: 'lanes.settings',
+    syncing: false,
+    syncAgain: false,
+    saves: 0,
+    audio: null,
+    buffers: {},   // path -> promise of an AudioBuffer
+    sounds: {},    // handle -> {stopped, source, gain, volume}
+    keys: {},      // key bytes as hex -> promise of a CryptoKey
+    pointers: {},  // pointerId -> touch id
+
+    hook: function(name) {
+      var f = Module[name];
+      if (typeof f === 'function') {
+        try { f.apply(null, Array.prototype.slice.call(arguments, 1)); } catch (e) { console.error(e); }
+      }
+    },
+
+    // --- storage
+    sync: function() {
+      if (LanesWeb.syncing) { LanesWeb.syncAgain = true; return; }
+      LanesWeb.syncing = true;
+      FS.syncfs(false, function(err) {
+        LanesWeb.syncing = false;
+        if (err) console.warn('lanes: progress could not be saved to IndexedDB', err);
+        else LanesWeb.saves++;
+        if (LanesWeb.syncAgain) { LanesWeb.syncAgain = false; LanesWeb.sync(); }
+      });
+    },
+    storageIdle: function() { return !LanesWeb.syncing && !LanesWeb.syncAgain; },
+
+    // --- sound
+    context: function() {
+      if (!LanesWeb.audio) {
+        var C = window.AudioContext || window.webkitAudioContext;
+        if (!C) return null;
+        try { LanesWeb.audio = new C(); } catch (e) { return null; }
+      }
+      return LanesWeb.audio;
+    },
+    // Browsers start the audio context suspended until a touch or key; sounds asked for before
+    // that wait on the suspended context and start with it.
+    unlockAudio: function() {
+      var ctx = LanesWeb.context();
+      if (ctx && ctx.state === 'suspended') ctx.resume().catch(function() {});
+    },
+    decode: function(path, bytes) {
+      if (!LanesWeb.buffers[path]) {
+        var ctx = LanesWeb.audio;
+        LanesWeb.buffers[path] = new Promise(function(resolve, reject) {
+          ctx.decodeAudioData(bytes.buffer, resolve, reject);
+        });
+        LanesWeb.buffers[path].catch(function() { delete LanesWeb.buffers[path]; });
+      }
+      return LanesWeb.buffers[path];
+    },
+
+    // --- cipher: AES-128-GCM, base64(nonce 12 | ciphertext | tag 16), as the C++ hosts write
+    toBase64: function(bytes) {
+      var s = '';
+      for (var i = 0; i < bytes.length; i += 0x8000) {
+        s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      return btoa(s);
+    },
+    // Strict: the standard alphabet with padding and nothing else, as the C++ reader takes it.
+    fromBase64: function(text) {
+      if (text.length % 4 !== 0 ||
+          !/^(?:[A-Za-z0-9+\/]{4})*(?:[A-Za-z0-9+\/]{2}==|[A-Za-z0-9+\/]{3}=)?$/.test(text)) {
+        return null;
+      }
+      var s = atob(text);
+      var out = new Uint8Array(s.length);
+      for (var i = 0; i < s.length; i++) out[i] = s.charCodeAt(i);
+      return out;
+    },
+    ascii: function(bytes) {
+      var s = '';
+      for (var i = 0; i < bytes.length; i += 0x8000) {
+        s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      return s;
+    },
+    cryptoKey: function(subtle, key) {
+      var id = Array.prototype.map.call(key, function(b) { return (b + 256).toString(16).slice(1); }).join('');
+      if (!LanesWeb.keys[id]) {
+        LanesWeb.keys[id] = subtle.importKey('raw', key, {name: 'AES-GCM'}, false, ['encrypt', 'decrypt']);
+      }
+      return LanesWeb.keys[id];
+    },
+    cipher: function(encrypt, key, text) {
+      var subtle = typeof crypto !== 'undefined' && crypto.subtle;
+      if (!subtle) return Promise.reject(new Error('no Web Crypto here (the page needs https or localhost)'));
+      if (key.length !== 16) return Promise.reject(new Error('the key is not 16 bytes'));
+      return LanesWeb.cryptoKey(subtle, key).then(function(k) {
+        if (encrypt) {
+          var nonce = crypto.getRandomValues(new Uint8Array(12));
+          return subtle.encrypt({name: 'AES-GCM', iv: nonce, tagLength: 128}, k, text).then(function(sealed) {
+            var body = new Uint8Array(sealed);
+            var all = new Uint8Array(12 + body.length);
+            all.set(nonce, 0);
+            all.set(body, 12);
+            var b64 = LanesWeb.toBase64(all);
+            var out = new Uint8Array(b64.length);
+            for (var i = 0; i < b64.length; i++) out[i] = b64.charCodeAt(i);
+            return out;
+          });
+        }
+        var raw = LanesWeb.fromBase64(LanesWeb.ascii(text));
+        if (!raw || raw.length < 28) return Promise.reject(new Error('not a text of ours'));
+        return subtle.decrypt({name: 'AES-GCM', iv: raw.subarray(0, 12), tagLength: 128}, k, raw.subarray(12))
+            .then(function(plain) { return new Uint8Array(plain); });
+      });
+    },
+  },
+
+  lanes_web_storage_open__deps: ['$LanesWeb', '$FS', '$IDBFS'],
+  lanes_web_storage_open: function(dataDirPtr, settingsPathPtr) {
+    Module['lanesStorageIdle'] = LanesWeb.storageIdle;
+    Module['lanesSaves'] = function() { return LanesWeb.saves; };
+    var dataDir = UTF8ToString(dataDirPtr);
+    var settingsPath = UTF8ToString(settingsPathPtr);
+    FS.mkdirTree(dataDir);
+    FS.mkdirTree(settingsPath.substring(0, settingsPath.lastIndexOf('/')));
+    try {
+      var stored = window.localStorage.getItem(LanesWeb.settingsKey);
+      if (stored !== null) FS.writeFile(settingsPath, stored);
+    } catch (e) {
+      console.warn('lanes: no localStorage here; settings last until the page closes');
+    }
+    var ready = function(persistent) { _lanes_web_storage_ready(persistent ? 1 : 0); };
+    if (typeof indexedDB === 'undefined') { ready(false); return; }
+    try {
+      FS.mount(IDBFS, {}, dataDir);
+    } catch (e) {
+      ready(false);
+      return;
+    }
+    FS.syncfs(true, function(err) {
+      if (err) console.warn('lanes: IndexedDB could not be read', err);
+      ready(!err);
+    });
+  },
+
+  lanes_web_storage_sync__deps: ['$LanesWeb'],
+  lanes_web_storage_sync: function() { LanesWeb.sync(); },
+
+  lanes_web_settings_store__deps: ['$LanesWeb'],
+  lanes_web_settings_store: function(ptr, size) {
+    var text = LanesWeb.ascii(HEAPU8.subarray(ptr, ptr + size));
+    try { window.localStorage.setItem(LanesWeb.settingsKey, text); } catch (e) {
+      console.warn('lanes: the settings could not be stored', e);
+    }
+  },
+
+  // Pointer events cover mouse, pen and touch alike; each pointer is a touch of its own.
+  lanes_web_input_attach__deps: ['$LanesWeb'],
+  lanes_web_input_attach: function() {
+    var canvas = Module['canvas'];
+    var toFrame = function(e) {
+      var r = canvas.getBoundingClientRect();
+      var x = (e.clientX - r.left) * canvas.width / r.width;
+      var y = (e.clientY - r.top) * canvas.height / r.height;
+      return [Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1)];
+    };
+    var idFor = function(pointerId) {
+      var used = {};
+      for (var p in LanesWeb.pointers) used[LanesWeb.pointers[p]] = true;
+      var id = 0;
+      while (used[id]) id++;
+      return id;
+    };
+    var send = function(phase, e) {
+      var id = LanesWeb.pointers[e.pointerId];
+      if (id === undefined) return;
+      var at = toFrame(e);
+      _lanes_web_touch(phase, id, at[0], at[1]);
+      if (phase >= 2) delete LanesWeb.pointers[e.pointerId];
+    };
+    canvas.addEventListener('pointerdown', function(e) {
+      e.preventDefault();
+      LanesWeb.unlockAudio();
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      if (LanesWeb.pointers[e.pointerId] !== undefined) return;
+      LanesWeb.pointers[e.pointerId] = idFor(e.pointerId);
+      if (canvas.setPointerCapture) {
+        try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      }
+      send(0, e);
+    });
+    canvas.addEventListener('pointermove', function(e) { send(1, e); });
+    canvas.addEventListener('pointerup', function(e) { send(2, e); });
+    canvas.addEventListener('pointercancel', function(e) { send(3, e); });
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    window.addEventListener('keydown', LanesWeb.unlockAudio);
+  },
+
+  lanes_web_first_frame__deps: ['$LanesWeb'],
+  lanes_web_first_frame: function(width, height) {
+    LanesWeb.hook('onFirstFrame', width, height);
+  },
+  lanes_web_ended__deps: ['$LanesWeb'],
+  lanes_web_ended: function() { LanesWeb.hook('onEnded'); },
+  lanes_web_failed__deps: ['$LanesWeb'],
+  lanes_web_failed: function(messagePtr) { LanesWeb.hook('onFailed', UTF8ToString(messagePtr)); },
+
+  lanes_web_cipher_start__deps: ['$LanesWeb'],
+  lanes_web_cipher_start: function(id, encrypt, keyPtr, keySize, textPtr, textSize) {
+    var key = HEAPU8.slice(keyPtr, keyPtr + keySize);
+    var text = HEAPU8.slice(textPtr, textPtr + textSize);
+    LanesWeb.cipher(!!encrypt, key, text).then(function(bytes) {
+      var ptr = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, ptr);
+      _lanes_web_cipher_answer(id, ptr, bytes.length);
+    }, function(err) {
+      console.warn('lanes: host cipher:', err && err.message ? err.message : err);
+      _lanes_web_cipher_answer(id, 0, -1);
+    });
+  },
+
+  lanes_web_audio_play__deps: ['$LanesWeb', '$FS'],
+  lanes_web_audio_play: function(handle, pathPtr, loop, volume) {
+    var path = UTF8ToString(pathPtr);
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (e) { return 0; }
+    // Only OGG streams: anything else the browser might half-decode.
+    if (bytes.length < 4 || bytes[0] !== 0x4f || bytes[1] !== 0x67 || bytes[2] !== 0x67 || bytes[3] !== 0x53) return 0;
+    var ctx = LanesWeb.context();
+    if (!ctx) return 0;
+    var sound = {stopped: false, source: null, gain: null, volume: volume};
+    LanesWeb.sounds[handle] = sound;
+    LanesWeb.decode(path, bytes).then(function(buffer) {
+      if (sound.stopped) return;
+      sound.gain = ctx.createGain();
+      sound.gain.gain.value = sound.volume;
+      sound.gain.connect(ctx.destination);
+      sound.source = ctx.createBufferSource();
+      sound.source.buffer = buffer;
+      sound.source.loop = !!loop;
+      sound.source.connect(sound.gain);
+      sound.source.onended = function() {
+        if (sound.stopped) return;
+        sound.stopped = true;
+        delete LanesWeb.sounds[handle];
+        _lanes_web_audio_finished(handle);
+      };
+      sound.source.start();
+    }, function(err) {
+      console.warn('lanes: cannot decode ' + path, err);
+      if (sound.stopped) return;
+      sound.stopped = true;
+      delete LanesWeb.sounds[handle];
+      _lanes_web_audio_finished(handle);
+    });
+    return 1;
+  },
+
+  lanes_web_audio_stop__deps: ['$LanesWeb'],
+  lanes_web_audio_stop: function(handle) {
+    var sound = LanesWeb.sounds[handle];
+    if (!sound) return;
+    sound.stopped = true;
+    delete LanesWeb.sounds[handle];
+    if (sound.source) {
+      try { sound.source.stop(); } catch (e) {}
+      sound.source.disconnect();
+      sound.gain.disconnect();
+    }
+  },
+
+  lanes_web_audio_volume__deps: ['$LanesWeb'],
+  lanes_web_audio_volume: function(handle, volume) {
+    var sound = LanesWeb.sounds[handle];
+    if (!sound) return;
+    sound.volume = volume;
+    if (sound.gain) sound.gain.gain.value = volume;
+  },
+});
