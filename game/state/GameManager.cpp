@@ -144,7 +144,7 @@ int GameManager::getLevelSetProgress(int set) const {
     return done;
 }
 
-void GameManager::saveData() {
+progress::Fields GameManager::progressFields() const {
     progress::Fields fields;
     fields.curLvlIdx = curLvlIdx;
     fields.lastLevelIdx = lastLevelIdx;
@@ -153,7 +153,21 @@ void GameManager::saveData() {
         fields.levelStatus[i] = levelStatus[i];
         fields.reservedFlags[i] = reservedFlags[i];
     }
-    const std::string text = progress::formatText(fields);
+    return fields;
+}
+
+void GameManager::setProgressFields(const progress::Fields& fields) {
+    curLvlIdx = fields.curLvlIdx;
+    lastLevelIdx = fields.lastLevelIdx;
+    reservedCount = fields.reservedCount;
+    for (int i = 0; i < kLevelCount; ++i) {
+        levelStatus[i] = fields.levelStatus[i];
+        reservedFlags[i] = fields.reservedFlags[i];
+    }
+}
+
+void GameManager::saveData() {
+    const std::string text = progress::formatText(progressFields());
     encryptDataJni(text.c_str());
 }
 
@@ -198,26 +212,13 @@ void GameManager::dataLoaded(vela::EventCustom* event) {
         vela::log("GameManager: deciphered progress arrived without data; ignored\n");
         return;
     }
-    progress::Fields fields;
-    fields.curLvlIdx = curLvlIdx;
-    fields.lastLevelIdx = lastLevelIdx;
-    fields.reservedCount = reservedCount;
-    for (int i = 0; i < kLevelCount; ++i) {
-        fields.levelStatus[i] = levelStatus[i];
-        fields.reservedFlags[i] = reservedFlags[i];
-    }
+    progress::Fields fields = progressFields();
     std::string reason;
     if (!progress::parseText(text, fields, &reason)) {
         vela::log("GameManager: stored progress unusable (%s); ignored\n", reason.c_str());
         return;
     }
-    curLvlIdx = fields.curLvlIdx;
-    lastLevelIdx = fields.lastLevelIdx;
-    reservedCount = fields.reservedCount;
-    for (int i = 0; i < kLevelCount; ++i) {
-        levelStatus[i] = fields.levelStatus[i];
-        reservedFlags[i] = fields.reservedFlags[i];
-    }
+    setProgressFields(fields);
     curLevelData = levelTable[curLvlIdx];
     initData();
 }

@@ -17,6 +17,10 @@ class EventCustom;
 class Node;
 }  // namespace vela
 
+namespace progress {
+struct Fields;
+}  // namespace progress
+
 class GameManager : public vela::Ref {
   public:
     // Created on the first call and never released. The pointer is stored before init() runs, so a
@@ -117,6 +121,9 @@ class GameManager : public vela::Ref {
   private:
     GameManager() = default;
     int startMusicOnce();
+    // The saved part of the state, as the progress text is made from and read into.
+    progress::Fields progressFields() const;
+    void setProgressFields(const progress::Fields& fields);
 
     static GameManager* _sharedGameManager;
 
