@@ -261,8 +261,11 @@ TEST(DesktopProgram, OpensItsWindowDrawsTheGameAndKeepsItsFiles) {
     const fs::path dir = pattern;
     const fs::path shot = dir / "shot.png";
     const bool xvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-    const std::string run = xvfb ? "xvfb-run -a env SDL_AUDIODRIVER=dummy "
-                                 : "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+    // Under the sanitizers the window system's libraries (D-Bus, the GL driver's generated code)
+    // leave blocks at exit that no suppression can name; the game's own code is leak-checked in
+    // process by the other tests.
+    const std::string env = "env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+    const std::string run = xvfb ? "xvfb-run -a " + env : env + "SDL_VIDEODRIVER=offscreen ";
     const std::string command = run + lanes + " --frame 480x800 --data " + (dir / "data").string() +
                                 " --frames 40 --shot " + shot.string() + " 2>" + (dir / "log.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
