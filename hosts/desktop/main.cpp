@@ -135,45 +135,50 @@ int main(int argc, char** argv) {
     const std::string assets = host::findBuiltAssets();
     if (!host::useGameFiles(assets, dataDir, error)) return fail(error, 3);
 
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");  // the renderer speaks GL ES through EGL
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // the mouse is handled as a touch already
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return fail(std::string("cannot start SDL video: ") + SDL_GetError(), 3);
-    }
-
-    GameApplication* app = GameApplication::createInstance();
-    app->initGLContextAttrs();
-    desktop::Window window;
-    if (!window.open("Lanes", options.frameWidth, options.frameHeight, vela::GLView::getGLContextAttrs(),
-                     error)) {
-        window.close();
-        SDL_Quit();
-        return fail(error, 3);
-    }
-
-    // Sound when there is a device; otherwise the game still gets its ends of sounds, in time.
+    // Sound first: the game may start its music while launching.
     desktop::MixerAudioBackend mixer;
-    vela::SilentAudioBackend silent;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mixer.open(error)) {
+    vela::SilentAudioBackend silent;  // no device: the game still gets its ends of sounds, in time
+    if (SDL_Init(SDL_INIT_AUDIO) == 0 && mixer.open(error)) {
         vela::AudioEngine::setBackend(&mixer);
     } else {
         std::fprintf(stderr, "lanes: playing without sound (%s)\n",
                      error.empty() ? SDL_GetError() : error.c_str());
         vela::AudioEngine::setBackend(&silent);
     }
-    host::installHostCipher(host::AnswerTiming::NextFrame);
+    // The host answers at once, so that the first scene opens on the saved level.
+    host::installHostCipher(host::AnswerTiming::Immediate);
 
+    GameApplication* app = GameApplication::createInstance();
+    app->initGLContextAttrs();
     vela::Director* director = vela::Director::getInstance();
-    vela::GLView* view = vela::GLView::createWithFrameSize(
-        "Lanes", vela::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-    director->setOpenGLView(view);
-    director->setRenderer(&window);
-    if (!host::launchGame(*app, options.editor, error)) {
+    director->setOpenGLView(vela::GLView::createWithFrameSize(
+        "Lanes",
+        vela::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight))));
+
+    // The game's launch needs no GL (textures are uploaded when first drawn), so it reads its
+    // files and builds its first scene while this thread opens the window and the GL driver
+    // starts up. Nothing else touches the game until the join.
+    bool launched = false;
+    std::string launchError;
+    std::thread launching([&] { launched = host::launchGame(*app, options.editor, launchError); });
+
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");  // the renderer speaks GL ES through EGL
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");   // the mouse is handled as a touch already
+    desktop::Window window;
+    bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!opened) error = std::string("cannot start SDL video: ") + SDL_GetError();
+    opened = opened && window.open("Lanes", options.frameWidth, options.frameHeight,
+                                   vela::GLView::getGLContextAttrs(), error);
+    launching.join();
+    if (!opened || !launched) {
         host::shutDownGame();
+        mixer.close();
         window.close();
+        GameApplication::destroyInstance();
         SDL_Quit();
-        return fail(error, 3);
+        return fail(opened ? launchError : error, 3);
     }
+    director->setRenderer(&window);
 
     TouchInput touches(window);
     bool quit = false, minimised = false;
