@@ -79,7 +79,9 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
     const float w = visible.width;
     const float h = visible.height;
     const float s = getScreenScale(visible);
-    const vela::Color3B* theme = themeTable[GameManager::getInstance()->getCurLevelData().themeIndex];
+    // The play scene draws a level with a theme outside the table in theme 0; so does its pop-up.
+    const int themeIndex = GameManager::getInstance()->getCurLevelData().themeIndex;
+    const vela::Color3B* theme = themeTable[themeIndex >= 0 && themeIndex < kThemeCount ? themeIndex : 0];
 
     panelLayer = solidCentred(times(theme[0], 0.9), w, 250.0f * s, w / 2.0f, h / 2.0f);
     panelLayer->setName("panelLayer");
