@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "vela/base/Log.h"
+#include "vela/base/StbWarnings.h"
 #include "vela/image/AtlasCipher.h"
 #include "vela/io/FileUtils.h"
 #include "vela/render/Texture2D.h"
@@ -13,13 +14,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+VELA_STB_WARNINGS_OFF
 #include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+VELA_STB_WARNINGS_ON
 
 namespace vela {
 

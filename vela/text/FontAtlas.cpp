@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "vela/base/Log.h"
+#include "vela/base/StbWarnings.h"
 #include "vela/io/FileUtils.h"
 #include "vela/render/Texture2D.h"
 
@@ -14,14 +15,10 @@
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+VELA_STB_WARNINGS_OFF
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
+VELA_STB_WARNINGS_ON
 
 namespace vela {
 
