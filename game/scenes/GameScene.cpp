@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/app/EditorEntry.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/state/GameManager.h"
 #include "game/state/Tables.h"
@@ -60,7 +61,9 @@ bool GameScene::init() {
     levelData = gm->getCurLevelData();
 
     const int levelIdx = gm->getCurLvlIdx();
-    if (levelIdx >= 0 && levelIdx < 4) {
+    // A run started in the editor plays its drawn levels freely: the tutorial would walk the
+    // tutorial levels' steps over a board they were not written for.
+    if (levelIdx >= 0 && levelIdx < 4 && !isEditorEntryEnabled()) {
         gm->setIsTutorialMode(true);
         gm->setCurTutorialStep(tutorialStartSteps[levelIdx]);
     } else {

@@ -173,7 +173,8 @@ class EditorCycleTest : public EditorFixture {
 };
 
 TEST_F(EditorCycleTest, DrawTestPlayAndComeBack) {
-    gm->setCurLvlIdx(10);  // a level past the tutorial
+    // Fresh progress: the current level is the first tutorial level, as in a new --editor run.
+    ASSERT_EQ(gm->getCurLvlIdx(), 0);
     ASSERT_TRUE(startEditorEntry());
     step();
     ASSERT_NE(runningEditor(), nullptr);
@@ -190,6 +191,8 @@ TEST_F(EditorCycleTest, DrawTestPlayAndComeBack) {
     step(200);
     GameScene* g = runningGame();
     ASSERT_NE(g, nullptr);
+    // The drawn level is played freely, not along the tutorial's steps.
+    EXPECT_FALSE(gm->getIsTutorialMode());
     EXPECT_EQ(g->getBoard().width, 1);
     EXPECT_EQ(g->getBoard().emptyTileIndex, 0);
     playCell(g, 1);
@@ -216,21 +219,21 @@ TEST_F(EditorCycleTest, DrawTestPlayAndComeBack) {
     playCell(g, 1);
     playCell(g, 2);
     EXPECT_TRUE(g->isFinished());
-    EXPECT_EQ(gm->getLevelStatus(10), 2);
-    EXPECT_EQ(gm->getCurLvlIdx(), 11);
+    EXPECT_EQ(gm->getLevelStatus(0), 2);
+    EXPECT_EQ(gm->getCurLvlIdx(), 1);
     step(600);
     g = runningGame();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->getBoard().width, static_cast<int>(levelTable[11].size.width));
+    EXPECT_EQ(g->getBoard().width, static_cast<int>(levelTable[1].size.width));
 
     // EDIT from there opens the editor on the level that is now current.
     pressEdit(g);
     e = runningEditor();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->getEditMode(), EditorScene::Ready);
-    EXPECT_EQ(e->getWidth(), static_cast<int>(levelTable[11].size.width));
-    EXPECT_EQ(e->getHeight(), static_cast<int>(levelTable[11].size.height));
-    EXPECT_EQ(e->getRecordedMoves().size(), static_cast<size_t>(levelTable[11].moveCount));
+    EXPECT_EQ(e->getWidth(), static_cast<int>(levelTable[1].size.width));
+    EXPECT_EQ(e->getHeight(), static_cast<int>(levelTable[1].size.height));
+    EXPECT_EQ(e->getRecordedMoves().size(), static_cast<size_t>(levelTable[1].moveCount));
 }
 
 TEST_F(EditorCycleTest, PlaySceneShowsEditOnlyInAnEditorRun) {
