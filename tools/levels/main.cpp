@@ -105,6 +105,33 @@ bool pickIndexes(const std::vector<std::string>& args, int count, std::vector<in
     return true;
 }
 
+// The options of a command over picked levels: "--file FILE" (the compiled table without it),
+// level indexes (all of them without any) and, when `flag` is given, that one switch. False,
+// with the reason printed, for bad usage or an unreadable file.
+bool readPickedLevels(const std::vector<std::string>& args, Input& input, std::vector<int>& indexes,
+                      const char* flag = nullptr, bool* flagSet = nullptr) {
+    input = compiledTable();
+    std::vector<std::string> picks;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (flag && args[k] == flag) {
+            *flagSet = true;
+        } else if (args[k] == "--file") {
+            if (k + 1 >= args.size()) {
+                usage("--file needs a file");
+                return false;
+            }
+            input = Input();
+            if (!readLevels(args[++k], input)) return false;
+        } else if (!args[k].empty() && args[k][0] == '-') {
+            usage("unknown option " + args[k]);
+            return false;
+        } else {
+            picks.push_back(args[k]);
+        }
+    }
+    return pickIndexes(picks, static_cast<int>(input.levels.size()), indexes);
+}
+
 int verifyLevels(const Input& input) {
     int failures = 0;
     const std::string where = input.name.empty() ? "" : input.name + ": ";
@@ -135,23 +162,9 @@ int cmdVerify(const std::vector<std::string>& args) {
 
 int cmdSolve(const std::vector<std::string>& args) {
     bool tsv = false;
-    Input input = compiledTable();
-    std::vector<std::string> picks;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == "--tsv") {
-            tsv = true;
-        } else if (args[k] == "--file") {
-            if (k + 1 >= args.size()) return usage("--file needs a file");
-            input = Input();
-            if (!readLevels(args[++k], input)) return kUsageError;
-        } else if (!args[k].empty() && args[k][0] == '-') {
-            return usage("unknown option " + args[k]);
-        } else {
-            picks.push_back(args[k]);
-        }
-    }
+    Input input;
     std::vector<int> indexes;
-    if (!pickIndexes(picks, static_cast<int>(input.levels.size()), indexes)) return kUsageError;
+    if (!readPickedLevels(args, input, indexes, "--tsv", &tsv)) return kUsageError;
     if (tsv) std::printf("index\tsolutions\tstates\tdifficulty\n");
     int status = 0;
     for (int i : indexes) {
@@ -345,21 +358,9 @@ int cmdTable(const std::vector<std::string>& args) {
 }
 
 int cmdShow(const std::vector<std::string>& args) {
-    Input input = compiledTable();
-    std::vector<std::string> picks;
-    for (std::size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == "--file") {
-            if (k + 1 >= args.size()) return usage("--file needs a file");
-            input = Input();
-            if (!readLevels(args[++k], input)) return kUsageError;
-        } else if (!args[k].empty() && args[k][0] == '-') {
-            return usage("unknown option " + args[k]);
-        } else {
-            picks.push_back(args[k]);
-        }
-    }
+    Input input;
     std::vector<int> indexes;
-    if (!pickIndexes(picks, static_cast<int>(input.levels.size()), indexes)) return kUsageError;
+    if (!readPickedLevels(args, input, indexes)) return kUsageError;
     for (int i : indexes) std::printf("level %d: %s\n", i, showLevel(input.levels[i]).c_str());
     return 0;
 }
