@@ -494,7 +494,9 @@ void EditorScene::selectReset(vela::Ref*) {
             markerSprites[i]->setVisible(true);
         }
         kindRef(i) = occupied[i] ? 1 : 0;
-        const int c = laneColors[laneAt(i)];
+        // Only a board wider than the size pop-up allows has lanes past the colour table.
+        const int lane = laneAt(i);
+        const int c = lane < kMaxLanes ? laneColors[lane] : 0;
         tileSprites[i]->setColor(getTileColor(c));
         dotSprites[i]->setColor(getInverseTileColor(c));
         stateRef(i) = 0;
