@@ -79,16 +79,6 @@ std::string MenuItemLabel::getDescriptionText() const {
     return _label ? _label->getString() : std::string();
 }
 
-void MenuItemLabel::selected() {
-    MenuItem::selected();
-}
-void MenuItemLabel::unselected() {
-    MenuItem::unselected();
-}
-void MenuItemLabel::setEnabled(bool enabled) {
-    MenuItem::setEnabled(enabled);
-}
-
 void MenuItemLabel::visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,
                           const Color3B& parentColor) {
     // The label may have changed its text since; keep the item (and its touch area) around it.

@@ -66,9 +66,6 @@ class MenuItemLabel : public MenuItem {
     void refit();
 
     std::string getDescriptionText() const override;
-    void selected() override;
-    void unselected() override;
-    void setEnabled(bool enabled) override;
     void visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,
                const Color3B& parentColor) override;
 
