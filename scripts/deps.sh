@@ -23,6 +23,8 @@ done
 
 missing=()
 for p in "${want[@]}"; do
+  # A nodejs package from another Debian source may carry npm itself, and then conflicts with it.
+  if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

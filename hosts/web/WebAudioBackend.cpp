@@ -14,6 +14,7 @@ extern "C" {
 int lanes_web_audio_play(int handle, const char* path, int loop, float volume);
 void lanes_web_audio_stop(int handle);
 void lanes_web_audio_volume(int handle, float volume);
+void lanes_web_audio_pause(int handle, int paused);
 }
 
 namespace lanes::web {
@@ -31,6 +32,14 @@ void WebAudioBackend::stop(int handle) {
 
 void WebAudioBackend::setVolume(int handle, float volume) {
     lanes_web_audio_volume(handle, volume);
+}
+
+void WebAudioBackend::pause(int handle) {
+    lanes_web_audio_pause(handle, 1);
+}
+
+void WebAudioBackend::resume(int handle) {
+    lanes_web_audio_pause(handle, 0);
 }
 
 void WebAudioBackend::finished(int handle) {

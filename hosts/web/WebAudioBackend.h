@@ -16,6 +16,8 @@ class WebAudioBackend : public vela::AudioBackend {
     bool play(int handle, const std::string& fullPath, bool loop, float volume) override;
     void stop(int handle) override;
     void setVolume(int handle, float volume) override;
+    void pause(int handle) override;
+    void resume(int handle) override;
     float getDuration(int handle) const override;
     // A sound that played to its end.
     void finished(int handle);

@@ -32,11 +32,25 @@ struct Answer {
     std::string text;
 };
 
+struct Prefetch {
+    int id = 0;
+    std::string key;
+    std::string cipherText;
+    std::function<void()> done;
+};
+
+struct Prefetched {
+    std::string key;
+    std::string plain;
+};
+
 struct State {
     bool installed = false;
     int nextId = 1;
     std::map<int, Request> waiting;  // sent to Web Crypto, not answered yet
     std::deque<Answer> ready;
+    Prefetch prefetch;                             // at most one, before the launch
+    std::map<std::string, Prefetched> prefetched;  // by cipher text
 };
 
 State& state() {
@@ -47,6 +61,15 @@ State& state() {
 void start(bool encrypt, const std::vector<std::string>& args) {
     const std::string& key = args[0];
     const std::string& text = args[1];
+    if (!encrypt) {
+        auto hit = state().prefetched.find(text);
+        if (hit != state().prefetched.end() && hit->second.key == key) {
+            const std::string plain = std::move(hit->second.plain);
+            state().prefetched.erase(hit);
+            dataDecrypted(plain.c_str());
+            return;
+        }
+    }
     const int id = state().nextId++;
     state().waiting[id] = Request{encrypt, text.size()};
     lanes_web_cipher_start(id, encrypt ? 1 : 0, key.data(), static_cast<int>(key.size()), text.data(),
@@ -63,12 +86,23 @@ void installWebCipher() {
                                             [](const std::vector<std::string>& args) { start(false, args); });
 }
 
+void prefetchDecrypt(const std::string& key, const std::string& cipherText, std::function<void()> done) {
+    Prefetch& p = state().prefetch;
+    p.id = state().nextId++;
+    p.key = key;
+    p.cipherText = cipherText;
+    p.done = std::move(done);
+    lanes_web_cipher_start(p.id, 0, key.data(), static_cast<int>(key.size()), cipherText.data(),
+                           static_cast<int>(cipherText.size()));
+}
+
 void uninstallWebCipher() {
     vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature);
     vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature);
     state().installed = false;
     state().waiting.clear();
     state().ready.clear();
+    state().prefetched.clear();
 }
 
 int deliverCipherAnswers() {
@@ -96,6 +130,19 @@ size_t pendingCipherAnswers() {
 // work failed (wrong key, altered or foreign text, no Web Crypto), which gets no answer.
 extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_cipher_answer(int id, unsigned char* bytes, int size) {
     using lanes::web::state;
+    if (id == state().prefetch.id && state().prefetch.done) {
+        lanes::web::Prefetch p = std::move(state().prefetch);
+        state().prefetch = {};
+        if (bytes && size >= 0) {
+            std::string plain(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+            if (plain.find('\0') == std::string::npos) {
+                state().prefetched[p.cipherText] = lanes::web::Prefetched{p.key, std::move(plain)};
+            }
+        }
+        std::free(bytes);
+        p.done();  // a text that failed here fails again when the game asks, and is logged then
+        return;
+    }
     auto found = state().waiting.find(id);
     if (found == state().waiting.end()) {
         std::free(bytes);  // asked before an uninstall

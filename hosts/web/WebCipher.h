@@ -7,9 +7,17 @@
 
 #include <cstddef>
 
+#include <functional>
+#include <string>
+
 namespace lanes::web {
 
 void installWebCipher();
+// Deciphers a text before the game asks for it, then calls `done` (whatever the outcome). The
+// game reads its stored progress while it launches and builds its first scene at once, so a
+// later answer would leave that scene on the first level: its call for this text, with this
+// key, is then answered at once. The deciphered text stays in memory until that call.
+void prefetchDecrypt(const std::string& key, const std::string& cipherText, std::function<void()> done);
 // Removes both methods; answers still on their way are dropped when they come.
 void uninstallWebCipher();
 // Hands the answers that came since the last call to the game. Returns how many.

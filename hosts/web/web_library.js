@@ -49,6 +49,13 @@ mergeInto(LibraryManager.library, {
       var ctx = LanesWeb.context();
       if (ctx && ctx.state === 'suspended') ctx.resume().catch(function() {});
     },
+    // A buffer source cannot pause: a paused one is held at a playback rate of 0, muted, so it
+    // neither moves on nor reaches its end, and goes on from the same place when resumed.
+    hold: function(sound) {
+      if (!sound.source) return;
+      sound.source.playbackRate.value = sound.paused ? 0 : 1;
+      sound.gain.gain.value = sound.paused ? 0 : sound.volume;
+    },
     decode: function(path, bytes) {
       if (!LanesWeb.buffers[path]) {
         var ctx = LanesWeb.audio;
@@ -232,7 +239,7 @@ mergeInto(LibraryManager.library, {
     if (bytes.length < 4 || bytes[0] !== 0x4f || bytes[1] !== 0x67 || bytes[2] !== 0x67 || bytes[3] !== 0x53) return 0;
     var ctx = LanesWeb.context();
     if (!ctx) return 0;
-    var sound = {stopped: false, source: null, gain: null, volume: volume};
+    var sound = {stopped: false, paused: false, source: null, gain: null, volume: volume};
     LanesWeb.sounds[handle] = sound;
     LanesWeb.decode(path, bytes).then(function(buffer) {
       if (sound.stopped) return;
@@ -249,6 +256,7 @@ mergeInto(LibraryManager.library, {
         delete LanesWeb.sounds[handle];
         _lanes_web_audio_finished(handle);
       };
+      LanesWeb.hold(sound);
       sound.source.start();
     }, function(err) {
       console.warn('lanes: cannot decode ' + path, err);
@@ -273,11 +281,19 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  lanes_web_audio_pause__deps: ['$LanesWeb'],
+  lanes_web_audio_pause: function(handle, paused) {
+    var sound = LanesWeb.sounds[handle];
+    if (!sound) return;
+    sound.paused = !!paused;
+    LanesWeb.hold(sound);
+  },
+
   lanes_web_audio_volume__deps: ['$LanesWeb'],
   lanes_web_audio_volume: function(handle, volume) {
     var sound = LanesWeb.sounds[handle];
     if (!sound) return;
     sound.volume = volume;
-    if (sound.gain) sound.gain.gain.value = volume;
+    if (sound.gain && !sound.paused) sound.gain.gain.value = volume;
   },
 });

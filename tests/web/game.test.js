@@ -1,0 +1,256 @@
+// The browser build played in headless Chromium as a player would: the page loads, the first
+// scene appears, taps follow the tutorial's pointer through level 0, the next level appears, a
+// reload keeps the progress, and progress files pass between the browser and the native host.
+// The headless driver, run at the same frame size, says what each screen must look like.
+// Run by tests/web/run.sh, which builds everything and sets LANES_WEB_SITE, LANES_HEADLESS and
+// LANES_LEVELS.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn, spawnSync, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const site = process.env.LANES_WEB_SITE || path.join(root, 'build', 'web-em', 'site');
+const headlessPath = process.env.LANES_HEADLESS || path.join(root, 'build', 'web', 'hosts', 'headless', 'lanes-headless');
+const levelsPath = process.env.LANES_LEVELS || path.join(root, 'build', 'web', 'tools', 'levels', 'levels');
+
+// A 320 x 568 point phone at twice its points: a 640 x 1136 frame, the driver's default.
+const CSS = { width: 320, height: 568 };
+const RATIO = 2;
+const FRAME = `${CSS.width * RATIO}x${CSS.height * RATIO}`;
+// Share of pixels allowed to differ by more than a small amount between the two hosts' images:
+// the browser runs on real time, so the tutorial pointer's pulse is caught at another phase.
+const TOLERANCE = 0.03;
+const SETTLE_MS = 2000;
+const STEP_MS = 700;
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lanes-web-'));
+test.after(() => fs.rmSync(work, { recursive: true, force: true }));
+
+// --- the headless driver
+function headless(name, script, dataDir) {
+  const scriptFile = path.join(work, `${name}.txt`);
+  fs.writeFileSync(scriptFile, script);
+  const args = ['--frame', FRAME, '--script', scriptFile, '--log', path.join(work, `${name}.log`)];
+  if (dataDir) args.push('--data', dataDir);
+  const run = spawnSync(headlessPath, args, { cwd: work, encoding: 'utf8' });
+  assert.equal(run.status, 0, `lanes-headless ${name}: ${run.stderr}`);
+  return parseDump(run.stdout);
+}
+
+function parseDump(text) {
+  return text.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+}
+
+// What tells one level's screen from another: the tutorial text and where the blocks stand.
+function levelSignature(nodes) {
+  const label = nodes.find((n) => n.name === 'tutorialLabel' && n.visible);
+  const tiles = nodes.filter((n) => /^tileSprites\[/.test(n.name) && n.visible)
+    .map((n) => `${n.name}@${n.rect.map(Math.round).join(',')}`);
+  return JSON.stringify({ label: label ? label.text : null, tiles });
+}
+
+function movesOf(level) {
+  const shown = execFileSync(levelsPath, ['show', String(level)], { encoding: 'utf8' });
+  const m = /(\d+) moves/.exec(shown);
+  assert.ok(m, `levels show ${level}: ${shown}`);
+  return Number(m[1]);
+}
+
+// Taps along the tutorial's pointer: the driver's script for the first `count` levels.
+function tutorialScript(count) {
+  let script = 'wait 2\n';
+  for (let level = 0; level < count; level++) {
+    for (let i = 0; i < movesOf(level); i++) script += 'tap-node tutorialPointer\nwait 0.6\n';
+    script += 'wait 6\n';
+  }
+  return script;
+}
+
+function progressFileIn(dir) {
+  const names = fs.readdirSync(dir).filter((n) => n !== 'settings.txt' && !n.endsWith('.tmp'));
+  assert.equal(names.length, 1, `one progress file in ${dir}: ${names}`);
+  return names[0];
+}
+
+// --- the page
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'hosts', 'web', 'serve.py'), '--port', '0', '--dir', site, '--quiet'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(out);
+      if (m) resolve({ url: m[0], stop: () => server.kill() });
+    });
+    server.on('exit', (code) => reject(new Error(`serve.py ended with ${code}: ${out}`)));
+  });
+}
+
+function chromiumPath() {
+  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' });
+  assert.equal(found.status, 0, 'chromium is not on PATH (scripts/deps.sh web installs it)');
+  return found.stdout.trim();
+}
+
+async function dump(page) {
+  return parseDump(await page.evaluate(() => window.lanes.dump()));
+}
+
+async function waitForFirstFrame(page) {
+  await page.waitForFunction(() => window.lanes && window.lanes.firstFrameAt !== null, null, { timeout: 30000 });
+  return page.evaluate(() => window.lanes.firstFrameAt);
+}
+
+async function waitForSignature(page, expected, what) {
+  const deadline = Date.now() + 20000;
+  let seen = '';
+  while (Date.now() < deadline) {
+    seen = levelSignature(await dump(page));
+    if (seen === expected) return;
+    await page.waitForTimeout(250);
+  }
+  assert.equal(seen, expected, what);
+}
+
+async function tapNode(page, name) {
+  const node = (await dump(page)).find((n) => n.name === name && n.visible);
+  assert.ok(node, `no visible ${name}`);
+  const box = await page.locator('#canvas').boundingBox();
+  await page.touchscreen.tap(box.x + node.x * box.width / (CSS.width * RATIO),
+    box.y + node.y * box.height / (CSS.height * RATIO));
+}
+
+// Share of pixels whose colour channels differ by more than 24, computed in the page.
+async function differingShare(page, pngA, pngB) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (b64) => {
+      const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
+      const image = await createImageBitmap(blob);
+      const c = new OffscreenCanvas(image.width, image.height);
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      return { w: image.width, h: image.height, data: g.getImageData(0, 0, image.width, image.height).data };
+    };
+    const x = await pixels(a), y = await pixels(b);
+    if (x.w !== y.w || x.h !== y.h) return `size ${x.w}x${x.h} against ${y.w}x${y.h}`;
+    let differing = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (Math.abs(x.data[i] - y.data[i]) > 24 || Math.abs(x.data[i + 1] - y.data[i + 1]) > 24 ||
+          Math.abs(x.data[i + 2] - y.data[i + 2]) > 24) differing++;
+    }
+    return differing / (x.w * x.h);
+  }, [pngA.toString('base64'), pngB.toString('base64')]);
+}
+
+async function expectLooksLike(page, shot, expectedFile, what) {
+  const share = await differingShare(page, shot, fs.readFileSync(expectedFile));
+  if (typeof share === 'string') assert.fail(`${what}: ${share}`);
+  if (share > TOLERANCE) fs.writeFileSync(path.join(os.tmpdir(), `lanes-web-${what.replace(/\W+/g, '-')}.png`), shot);
+  assert.ok(share <= TOLERANCE, `${what}: ${(share * 100).toFixed(2)}% of the pixels differ from the headless driver's`);
+  console.log(`web: ${what}: ${(share * 100).toFixed(2)}% of the pixels differ from the headless driver's`);
+  return share;
+}
+
+test('the browser build plays the tutorial, keeps progress over reloads and shares it with the native host', async (t) => {
+  assert.ok(fs.existsSync(path.join(site, 'lanes.wasm')), `no browser build in ${site}`);
+  assert.ok(fs.existsSync(headlessPath), `no lanes-headless at ${headlessPath}`);
+
+  // What the driver sees: the first scene, level 1 after level 0, and level 1 after a restart.
+  const nativeData = path.join(work, 'native-data');
+  const first = headless('first', 'wait 2\nshot first.png\ndump\n');
+  const afterLevel0 = headless('level0', tutorialScript(1) + 'dump\n', nativeData);
+  const restarted = headless('restart', 'wait 2\nshot restart.png\ndump\n', nativeData);
+  assert.equal(levelSignature(restarted), levelSignature(afterLevel0), 'the driver itself keeps progress');
+  assert.notEqual(levelSignature(afterLevel0), levelSignature(first));
+
+  const server = await serve();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    // WebGL on the CPU: these machines have no GPU.
+    args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  t.after(async () => { await browser.close(); server.stop(); });
+  const context = await browser.newContext({ viewport: CSS, deviceScaleFactor: RATIO, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+
+  await t.test('the page loads and the first scene appears', async () => {
+    await page.goto(server.url);
+    await waitForFirstFrame(page);
+    assert.deepEqual(await page.evaluate(() => window.lanes.frame), { width: 640, height: 1136 });
+    await waitForSignature(page, levelSignature(first), 'the first scene');
+    await page.waitForTimeout(SETTLE_MS);
+    assert.equal(await page.locator('#status').evaluate((e) => getComputedStyle(e).display), 'none',
+      'the loading indicator is gone');
+    await expectLooksLike(page, await page.locator('#canvas').screenshot(), path.join(work, 'first.png'), 'first scene');
+  });
+
+  await t.test('taps play level 0 to its end and the next level appears', async () => {
+    for (let i = 0; i < movesOf(0); i++) {
+      await tapNode(page, 'tutorialPointer');
+      await page.waitForTimeout(STEP_MS);
+    }
+    await waitForSignature(page, levelSignature(afterLevel0), 'level 1 after level 0');
+    // Saved once the commit has reached IndexedDB.
+    await page.waitForFunction(() => window.lanes.saves() > 0 && window.lanes.storageIdle(), null, { timeout: 10000 });
+  });
+
+  let webProgress;
+  await t.test('a reload keeps the progress, and the play scene looks as in the driver', async () => {
+    await page.reload();
+    await waitForFirstFrame(page);
+    await waitForSignature(page, levelSignature(restarted), 'level 1 after a reload');
+    await page.waitForTimeout(SETTLE_MS);
+    await expectLooksLike(page, await page.locator('#canvas').screenshot(), path.join(work, 'restart.png'), 'play scene');
+    webProgress = await page.evaluate(() => {
+      const FS = window.Module.FS;
+      const names = FS.readdir('/data').filter((n) => n !== '.' && n !== '..' && !n.endsWith('.tmp'));
+      return names.map((n) => ({ name: n, bytes: Array.from(FS.readFile('/data/' + n)) }));
+    });
+  });
+
+  await t.test('a progress file written in the browser is read by the native host', () => {
+    assert.equal(webProgress.length, 1, JSON.stringify(webProgress.map((f) => f.name)));
+    assert.equal(webProgress[0].name, progressFileIn(nativeData));
+    const dir = path.join(work, 'from-web');
+    fs.mkdirSync(dir);
+    fs.writeFileSync(path.join(dir, webProgress[0].name), Buffer.from(webProgress[0].bytes));
+    const read = headless('from-web', 'wait 2\ndump\n', dir);
+    assert.equal(levelSignature(read), levelSignature(restarted));
+  });
+
+  await t.test('a progress file written by the native host is read in the browser', async () => {
+    const dir = path.join(work, 'two-levels');
+    const afterLevel1 = headless('level1', tutorialScript(2) + 'dump\n', dir);
+    assert.notEqual(levelSignature(afterLevel1), levelSignature(afterLevel0));
+    const name = progressFileIn(dir);
+    const bytes = Array.from(fs.readFileSync(path.join(dir, name)));
+    await page.evaluate(([n, b]) => new Promise((resolve, reject) => {
+      window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
+      window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }), [name, bytes]);
+    await page.reload();
+    await waitForFirstFrame(page);
+    await waitForSignature(page, levelSignature(afterLevel1), 'level 2 from the native progress file');
+  });
+
+  await t.test('once cached, the first frame follows navigation quickly', async () => {
+    await page.goto('about:blank');
+    await page.goto(server.url);
+    const ms = await waitForFirstFrame(page);
+    const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    assert.ok(controlled, 'the service worker serves the page');
+    t.diagnostic(`first frame ${ms.toFixed(0)} ms after navigation (cached)`);
+    console.log(`web: first frame ${ms.toFixed(0)} ms after navigation, from the offline cache`);
+  });
+
+  assert.deepEqual(errors, [], 'no script errors on the page');
+});

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The browser build end to end: builds the page, serves it on 127.0.0.1 and plays it in headless
+# Chromium (tests/web/game.test.js). Installs Chromium, emscripten and playwright-core when they
+# are missing. LANES_NATIVE_DIR picks the native build whose assets and lanes-headless are used:
+# by default build/default when ./test has built it, else build/web.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$root"
+
+scripts/deps.sh web
+
+native="${LANES_NATIVE_DIR:-}"
+if [ -z "$native" ]; then
+  if [ -x build/default/hosts/headless/lanes-headless ]; then native="$root/build/default"; else native="$root/build/web"; fi
+fi
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANES_BUILD_TESTS=OFF -DLANES_BUILD_BENCH=OFF >/dev/null
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+echo "== web: native tools in $native"
+cmake --build "$native" --target lanes-assets lanes-headless levels -j "$jobs"
+
+echo "== web: the browser build"
+cmake --preset web -DLANES_NATIVE_DIR="$native" >/dev/null
+cmake --build --preset web -j "$jobs"
+site="$root/build/web-em/site"
+
+for f in lanes.wasm lanes.js; do
+  raw=$(stat -c %s "$site/$f")
+  gz=$(gzip -9 -c "$site/$f" | wc -c)
+  printf 'web: %-10s %8d bytes, %8d gzip\n' "$f" "$raw" "$gz"
+done
+printf 'web: %-10s %8d bytes (assets)\n' lanes.data "$(stat -c %s "$site/lanes.data")"
+
+if [ ! -d tests/web/node_modules/playwright-core ]; then
+  echo "== web: installing playwright-core"
+  (cd tests/web && npm ci --no-audit --no-fund)
+fi
+
+echo "== web: headless Chromium"
+LANES_WEB_SITE="$site" LANES_HEADLESS="$native/hosts/headless/lanes-headless" \
+  LANES_LEVELS="$native/tools/levels/levels" node --test tests/web/game.test.js
