@@ -196,7 +196,8 @@ int main(int argc, char** argv) {
                 const auto what = event.window.event;
                 if (what == SDL_WINDOWEVENT_CLOSE) {
                     quit = true;
-                } else if (what == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
+                } else if ((what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) &&
+                           !minimised) {
                     minimised = true;
                     touches.cancelAll();
                     app->applicationDidEnterBackground();
