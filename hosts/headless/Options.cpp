@@ -1,26 +1,8 @@
 #include "hosts/headless/Options.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "hosts/common/GameStartup.h"
 
 namespace lanes::headless {
-
-namespace {
-
-bool parseFrame(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
-    auto whole = [](const std::string& part, int& value) {
-        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) {
-            return false;
-        }
-        value = std::atoi(part.c_str());
-        return value > 0 && value <= 16384;
-    };
-    return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
-}
-
-}  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -40,7 +22,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.editor = true;
         } else if (arg == "--frame") {
             if (!value(v)) return false;
-            if (!parseFrame(v, options.frameWidth, options.frameHeight)) {
+            if (!host::parseFrameSize(v, options.frameWidth, options.frameHeight)) {
                 error = "--frame wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not '" + v + "'";
                 return false;
             }
