@@ -1,6 +1,7 @@
 #include "game/popups/LaneSettingLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -71,13 +72,17 @@ bool LaneSettingLayer::init(PopUpDelegate* owner) {
         return button;
     };
 
-    // Only the panel and y0 follow the screen shape; the offsets below y0 are fixed.
+    // The vertical offsets follow the panel's height: at fixed offsets the last row and CLOSE
+    // would fall below a shortened panel, and CLOSE off a 4:3 screen.
     const int x0 = static_cast<int>(W / 2);
     const int y0 = static_cast<int>(H / 2 + 182 * f);
+    const float rowStep = std::round(60 * f);
+    const float valueOffset = std::round(25 * f);
+    const float closeOffset = std::round(370 * f);
     std::vector<vela::MenuItem*> items;
     for (int i = 0; i < kRows; ++i) {
         const float x = static_cast<float>(x0);
-        const float y = static_cast<float>(y0 - 60 * i);
+        const float y = static_cast<float>(y0) - rowStep * static_cast<float>(i);
         laneColorValues[i] = 0;
 
         vela::Label* title = makeLabel("Lane-" + std::to_string(i + 1));
@@ -87,13 +92,15 @@ bool LaneSettingLayer::init(PopUpDelegate* owner) {
 
         vela::Label* value = makeLabel("1");
         value->setName(indexedName("laneValueLabels", i));
-        value->setPosition(x, y - 25);
+        value->setPosition(x, y - valueOffset);
         addChild(value);
 
-        vela::MenuItemLabel* prev = makeButton("<<", &LaneSettingLayer::selectPrevColor, x - 30, y - 25);
+        vela::MenuItemLabel* prev =
+            makeButton("<<", &LaneSettingLayer::selectPrevColor, x - 30, y - valueOffset);
         prev->setName(indexedName("prevColorButtons", i));
         prev->setTag(i);
-        vela::MenuItemLabel* next = makeButton(">>", &LaneSettingLayer::selectNextColor, x + 30, y - 25);
+        vela::MenuItemLabel* next =
+            makeButton(">>", &LaneSettingLayer::selectNextColor, x + 30, y - valueOffset);
         next->setName(indexedName("nextColorButtons", i));
         next->setTag(i);
         items.push_back(prev);
@@ -108,7 +115,7 @@ bool LaneSettingLayer::init(PopUpDelegate* owner) {
         nextColorButtons.push_back(next);
     }
     vela::MenuItemLabel* close =
-        makeButton("CLOSE", &LaneSettingLayer::selectClose, W / 2, static_cast<float>(y0 - 370));
+        makeButton("CLOSE", &LaneSettingLayer::selectClose, W / 2, static_cast<float>(y0) - closeOffset);
     close->setName("CLOSE");
     items.push_back(close);
 

@@ -221,3 +221,38 @@ TEST_F(EditorPopUpTest, LaneRowsStepAndReport) {
     EXPECT_TRUE(owner.clicked.empty());
     EXPECT_EQ(backend_.getVoices().size(), sounds);  // CLOSE plays no sound
 }
+
+TEST_F(EditorPopUpTest, LaneRowsAndCloseStayOnThePanelOnEveryScreenShape) {
+    // Short (4:3), middle (2:3) and tall screens: the panel shrinks with the shape, so must its rows.
+    const vela::Size frames[] = {{768, 1024}, {640, 960}, {640, 1136}};
+    RecordingOwner owner;
+    for (const vela::Size& frame : frames) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(frame.width)) + "x" +
+                     std::to_string(static_cast<int>(frame.height)));
+        vela::GLView* view = vela::GLView::createWithFrameSize("test", frame);
+        view->setDesignResolutionSize(320, 480, vela::ResolutionPolicy::FIXED_WIDTH);
+        vela::Director::getInstance()->setOpenGLView(view);
+        const float H = vela::Director::getInstance()->getVisibleSize().height;
+
+        LaneSettingLayer* p = LaneSettingLayer::create(&owner);
+        ASSERT_NE(p, nullptr);
+        vela::Node* panel = p->getChildByName("panel");
+        ASSERT_NE(panel, nullptr);
+        const float bottom = panel->getPositionY();
+        const float top = bottom + panel->getContentSize().height;
+        ASSERT_GE(bottom, 0);
+        ASSERT_LE(top, H);
+        std::vector<vela::Node*> shown = {p->getMenu()->getChildByName("CLOSE")};
+        for (int i = 0; i < LaneSettingLayer::kRows; ++i) {
+            shown.push_back(p->getLaneTitleLabel(i));
+            shown.push_back(p->getLaneValueLabel(i));
+            shown.push_back(p->getPrevColorButton(i));
+        }
+        for (vela::Node* node : shown) {
+            ASSERT_NE(node, nullptr);
+            const float y = node->getPositionY();
+            EXPECT_GT(y - 8, bottom) << node->getName();
+            EXPECT_LT(y + 8, top) << node->getName();
+        }
+    }
+}
