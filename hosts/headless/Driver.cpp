@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "hosts/common/GameStartup.h"
 #include "hosts/common/HostCipher.h"
 #include "hosts/headless/SceneDump.h"
 #include "vela/2d/Scene.h"
@@ -112,7 +113,7 @@ bool Driver::prepare(std::string& error) {
     vela::FileUtils* files = vela::FileUtils::getInstance();
     files->setDefaultResourceRootPath(fs::absolute(assets, ec).lexically_normal().string());
     files->setWritablePath(_dataDir);
-    vela::UserDefault::getInstance()->setFilePath((fs::path(_dataDir) / "settings.txt").string());
+    vela::UserDefault::getInstance()->setFilePath((fs::path(_dataDir) / host::kSettingsFileName).string());
     vela::AudioEngine::setBackend(&_audio);
     host::installHostCipher(timingFor(_options.answer));
     _cipherInstalled = true;
@@ -133,15 +134,7 @@ bool Driver::launch(vela::Application& app, std::string& error) {
             if (_target) _target->releaseCurrent();
         });
     }
-    if (!app.applicationDidFinishLaunching()) {
-        error = "the game's start-up failed";
-        return false;
-    }
-    if (!vela::Director::getInstance()->getRunningScene()) {
-        error = "the game started no scene";
-        return false;
-    }
-    return true;
+    return host::launchGame(app, _options.editor, error);
 }
 
 long Driver::framesFor(double seconds) {

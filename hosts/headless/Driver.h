@@ -37,7 +37,8 @@ class Driver {
 
     // Log, data directory, files, settings, audio, the host cipher and the view.
     bool prepare(std::string& error);
-    // The application's start-up: context attributes, then launch finished.
+    // The application's start-up: context attributes, then launch finished, then the level
+    // editor's entry when the options ask for it.
     bool launch(vela::Application& app, std::string& error);
     // For scripts known to take shots: the offscreen context is made on a second thread while
     // the game launches (making it is the slowest part of the first shot). Call before launch.

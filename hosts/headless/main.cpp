@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "game/app/EditorEntry.h"
 #include "game/app/GameApplication.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/Options.h"
@@ -56,10 +55,6 @@ int main(int argc, char** argv) {
     } holder;
     if (!driver.launch(*holder.app, error)) {
         std::fprintf(stderr, "lanes-headless: %s\n", error.c_str());
-        return 3;
-    }
-    if (options.editor && !startEditorEntry()) {
-        std::fprintf(stderr, "lanes-headless: the level editor could not be opened\n");
         return 3;
     }
     const bool ok = driver.run(*script, std::cout, error);
