@@ -173,6 +173,16 @@ TEST_F(StartUp, BackgroundStopsOnlyTheFrameLoop) {
     EXPECT_GT(director->getTotalTime(), time);
 }
 
+TEST_F(StartUp, WithoutAViewLaunchMakesOne) {
+    vela::Director::getInstance()->setOpenGLView(nullptr);
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    ASSERT_NE(vela::Director::getInstance()->getOpenGLView(), nullptr);
+    ASSERT_GE(log_.size(), 3u);
+    EXPECT_EQ(log_[0], "siz 0.000000 0.000000");
+    EXPECT_EQ(log_[2], "SearchPath: iphone");
+    EXPECT_NE(vela::Director::getInstance()->getRunningScene(), nullptr);
+}
+
 TEST(GameApplicationInstance, ANewOneReplacesTheOld) {
     GameApplication* first = GameApplication::createInstance();
     EXPECT_EQ(vela::Application::getInstance(), first);
