@@ -17,10 +17,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     }
 
     def end_headers(self):
-        # The service worker and the page must be looked at again on every visit, or a new build
-        # would never be seen; the service worker keeps the offline copy.
-        if self.path.split("?")[0] in ("/", "/index.html", "/sw.js"):
-            self.send_header("Cache-Control", "no-cache")
+        # Every file is checked again on each visit (a cheap 304 when unchanged), so that a new
+        # build is never half mixed with an old one; the service worker keeps the offline copy.
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, format, *args):

@@ -25,7 +25,7 @@ const RATIO = 2;
 const FRAME = `${CSS.width * RATIO}x${CSS.height * RATIO}`;
 // Share of pixels allowed to differ by more than a small amount between the two hosts' images:
 // the browser runs on real time, so the tutorial pointer's pulse is caught at another phase.
-const TOLERANCE = 0.03;
+const TOLERANCE = 0.015;
 const SETTLE_MS = 2000;
 const STEP_MS = 700;
 
@@ -181,6 +181,8 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
+  // The host's own complaints: a sound that does not decode, a save that fails, a cipher error.
+  page.on('console', (m) => { if (/^lanes: (cannot|progress could not|host cipher|the settings could not)/.test(m.text())) errors.push(m.text()); });
 
   await t.test('the page loads and the first scene appears', async () => {
     await page.goto(server.url);
@@ -210,6 +212,11 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await waitForSignature(page, levelSignature(restarted), 'level 1 after a reload');
     await page.waitForTimeout(SETTLE_MS);
     await expectLooksLike(page, await page.locator('#canvas').screenshot(), path.join(work, 'restart.png'), 'play scene');
+    // The settings mirror: written by the game, kept in localStorage, put back before the start.
+    const settings = await page.evaluate(() => [localStorage.getItem('lanes.settings'),
+      new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt'))]);
+    assert.equal(settings[0], fs.readFileSync(path.join(nativeData, 'settings.txt'), 'utf8'));
+    assert.equal(settings[1], settings[0]);
     webProgress = await page.evaluate(() => {
       const FS = window.Module.FS;
       const names = FS.readdir('/data').filter((n) => n !== '.' && n !== '..' && !n.endsWith('.tmp'));
@@ -252,5 +259,5 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     console.log(`web: first frame ${ms.toFixed(0)} ms after navigation, from the offline cache`);
   });
 
-  assert.deepEqual(errors, [], 'no script errors on the page');
+  assert.deepEqual(errors, [], 'no script errors or host complaints on the page');
 });
