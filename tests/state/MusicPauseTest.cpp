@@ -12,6 +12,7 @@ TEST_F(MusicPauseTest, PauseHoldsTheTrackAndResumeGoesOnFromThere) {
     gm->resumeMusic();  // not paused: runs on
     gm->keepMusic();
     advance(0.1f);
+    ASSERT_NE(voice(handle), nullptr);
     const double place = voice(handle)->position;
     EXPECT_NEAR(place, 0.4, 0.02);
 
@@ -65,6 +66,7 @@ TEST_F(MusicPauseTest, WithoutMusicPlayingPauseAndResumeTouchNothing) {
         gm->pauseMusic();
         advance(0.05f);
         EXPECT_FALSE(vela::AudioEngine::isPaused(effect));
+        ASSERT_NE(voice(effect), nullptr);
         EXPECT_NEAR(voice(effect)->position, 0.1, 0.02);
         gm->resumeMusic();
         EXPECT_EQ(voicesOf(kMusic), 0);
