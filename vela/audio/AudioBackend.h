@@ -1,5 +1,5 @@
 // What a host supplies to make sound. The engine resolves file names and hands out handles;
-// a backend only starts, stops and changes the volume of the handles it is given, and reports
+// a backend only starts, stops, pauses and changes the volume of the handles it is given, and reports
 // a sound that played to its end through AudioEngine::reportFinished (from any thread).
 #pragma once
 
@@ -16,7 +16,7 @@ class AudioBackend {
     virtual void setVolume(int handle, float volume) = 0;
     // Hold a sound where it is, and let it go on from there. The engine keeps a paused sound's
     // finish back until it resumes, so a backend that cannot pause may leave these as they are:
-    // its sound plays on unheard by the game, and an end that comes meanwhile is reported at resume.
+    // its sound then plays on, and an end that comes meanwhile reaches the game at resume.
     virtual void pause(int /*handle*/) {}
     virtual void resume(int /*handle*/) {}
     // Called by the engine once per frame on the main thread with the frame's real time.
