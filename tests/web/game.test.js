@@ -249,6 +249,23 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await waitForSignature(page, levelSignature(afterLevel1), 'level 2 from the native progress file');
   });
 
+  await t.test('a hidden page stops the game, a visible one starts it again', async () => {
+    const pulse = async () => (await dump(page)).find((n) => n.name === 'tutorialPointer' && n.visible);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(100);
+    const before = await pulse();
+    await page.waitForTimeout(400);
+    assert.deepEqual(await pulse(), before, 'nothing moves in the background');
+    await setHidden(false);
+    await page.waitForTimeout(400);
+    assert.notDeepEqual(await pulse(), before, 'the pointer pulses again');
+  });
+
   await t.test('once cached, the first frame follows navigation quickly', async () => {
     await page.goto('about:blank');
     await page.goto(server.url);
