@@ -8,6 +8,11 @@
 #include <cstring>
 
 #include "vela/gl/GLRenderer.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 #include "vela/platform/GLView.h"
 
 namespace lanes::desktop {
@@ -131,6 +136,20 @@ void Window::close() {
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
+}
+
+bool Window::setIcon(const std::string& pngPath) {
+    if (!_window) return false;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(pngPath.c_str(), &w, &h, &n, 4);
+    if (!pixels) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(_window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+    return icon != nullptr;
 }
 
 std::string Window::getDescription() const {

@@ -43,6 +43,8 @@ class Window : public vela::Renderer {
     bool open(const std::string& title, int frameWidth, int frameHeight, const vela::GLContextAttrs& attrs,
               std::string& error);
     void close();
+    // The window's icon from a PNG file; false (and no icon) when it cannot be read.
+    bool setIcon(const std::string& pngPath);
 
     // vela::Renderer: draws the frame's list into the window (not yet shown).
     void render(const vela::DrawList& list) override;

@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
     if (!opened) error = std::string("cannot start SDL video: ") + SDL_GetError();
     opened = opened && window.open("Lanes", options.frameWidth, options.frameHeight,
                                    vela::GLView::getGLContextAttrs(), error);
+    if (opened) window.setIcon(assets + "/icons/icon-192.png");
     launching.join();
     if (!opened || !launched) {
         host::shutDownGame();
