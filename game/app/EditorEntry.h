@@ -3,7 +3,8 @@
 // A build started this way opens the editor as the play scene's finish action would (test-mode
 // flag set, so Ready mode on the current level), and its play scenes show a small "EDIT"
 // control that calls GameScene::selectFinish, so that the editor's TEST / EDIT cycle can be used
-// for real. A normal start shows neither.
+// for real. They also play every level without the tutorial, which would otherwise walk a drawn
+// level along the first levels' steps. A normal start shows neither.
 //
 // Host use, after the application has launched (a GameScene is running):
 //
@@ -24,7 +25,8 @@ bool startEditorEntry();
 // marks the run, sets the test-mode flag and builds the scene (null on failure).
 EditorScene* createEditorEntryScene();
 
-// True once the run was started in the editor; the play scene shows "EDIT" only then.
+// True once the run was started in the editor; the play scene shows "EDIT" and skips the
+// tutorial only then.
 bool isEditorEntryEnabled();
 // Tests and hosts that reuse the process: forget the mark.
 void setEditorEntryEnabled(bool enabled);
