@@ -54,6 +54,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             return false;
         }
     }
+    if (!options.shotPath.empty() && options.frames == 0) {
+        error = "--shot saves the last of --frames N frames: give --frames too";
+        return false;
+    }
     return true;
 }
 

@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
 
     TouchInput touches(window);
     bool quit = false, minimised = false;
+    int status = 0;
     long frames = 0;
     double firstFrameMs = -1.0;
     Clock::time_point last = Clock::now();
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
                                 &reason)) {
                 std::fprintf(stderr, "lanes: cannot save the frame to %s %s\n", options.shotPath.c_str(),
                              reason.c_str());
+                status = 1;
             }
         }
         window.swap();
@@ -252,7 +254,6 @@ int main(int argc, char** argv) {
     }
 
     vela::log("lanes: %ld frames, peak memory %.1f MiB\n", frames, host::peakMemoryMiB());
-    touches.cancelAll();
     host::shutDownGame();
     mixer.close();
     director->setRenderer(nullptr);
@@ -260,5 +261,5 @@ int main(int argc, char** argv) {
     window.close();
     GameApplication::destroyInstance();
     SDL_Quit();
-    return 0;
+    return status;
 }

@@ -72,6 +72,7 @@ TEST(DesktopOptions, ValuesAndRefusals) {
         {"--frames", "3s"},
         {"--shot", ""},
         {"--fullscreen"},
+        {"--shot", "a.png"},
     };
     for (const auto& args : bad) {
         Options o;
