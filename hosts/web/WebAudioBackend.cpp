@@ -14,7 +14,8 @@ extern "C" {
 int lanes_web_audio_play(int handle, const char* path, int loop, float volume);
 void lanes_web_audio_stop(int handle);
 void lanes_web_audio_volume(int handle, float volume);
-void lanes_web_audio_pause(int handle, int paused);
+void lanes_web_audio_pause(int handle);
+void lanes_web_audio_resume(int handle);
 }
 
 namespace lanes::web {
@@ -35,11 +36,11 @@ void WebAudioBackend::setVolume(int handle, float volume) {
 }
 
 void WebAudioBackend::pause(int handle) {
-    lanes_web_audio_pause(handle, 1);
+    lanes_web_audio_pause(handle);
 }
 
 void WebAudioBackend::resume(int handle) {
-    lanes_web_audio_pause(handle, 0);
+    lanes_web_audio_resume(handle);
 }
 
 void WebAudioBackend::finished(int handle) {

@@ -1,7 +1,7 @@
 // Sound through Web Audio: each file is decoded once (decodeAudioData) and played as a buffer
 // source through its own gain. A source that plays to its end reports it through onended; one
-// that is stopped does not. Browsers hold the audio context until the first touch, so sounds
-// asked for before it start then.
+// that is stopped does not; a paused one goes on from where it was. Browsers hold the audio
+// context until the first touch, so sounds asked for before it start then.
 #pragma once
 
 #include <map>

@@ -49,12 +49,13 @@ mergeInto(LibraryManager.library, {
       var ctx = LanesWeb.context();
       if (ctx && ctx.state === 'suspended') ctx.resume().catch(function() {});
     },
-    // A buffer source cannot pause: a paused one is held at a playback rate of 0, muted, so it
-    // neither moves on nor reaches its end, and goes on from the same place when resumed.
-    hold: function(sound) {
-      if (!sound.source) return;
-      sound.source.playbackRate.value = sound.paused ? 0 : 1;
-      sound.gain.gain.value = sound.paused ? 0 : sound.volume;
+    silence: function(sound) {
+      var source = sound.source;
+      sound.source = null;
+      if (!source) return;
+      try { source.stop(); } catch (e) {}
+      source.disconnect();
+      sound.gain.disconnect();
     },
     decode: function(path, bytes) {
       if (!LanesWeb.buffers[path]) {
@@ -239,31 +240,35 @@ mergeInto(LibraryManager.library, {
     if (bytes.length < 4 || bytes[0] !== 0x4f || bytes[1] !== 0x67 || bytes[2] !== 0x67 || bytes[3] !== 0x53) return 0;
     var ctx = LanesWeb.context();
     if (!ctx) return 0;
-    var sound = {stopped: false, paused: false, source: null, gain: null, volume: volume};
+    var sound = {stopped: false, paused: false, loop: !!loop, volume: volume, buffer: null,
+                 source: null, gain: null, offset: 0, startedAt: 0};
     LanesWeb.sounds[handle] = sound;
-    LanesWeb.decode(path, bytes).then(function(buffer) {
-      if (sound.stopped) return;
-      sound.gain = ctx.createGain();
-      sound.gain.gain.value = sound.volume;
-      sound.gain.connect(ctx.destination);
-      sound.source = ctx.createBufferSource();
-      sound.source.buffer = buffer;
-      sound.source.loop = !!loop;
-      sound.source.connect(sound.gain);
-      sound.source.onended = function() {
-        if (sound.stopped) return;
-        sound.stopped = true;
-        delete LanesWeb.sounds[handle];
-        _lanes_web_audio_finished(handle);
-      };
-      LanesWeb.hold(sound);
-      sound.source.start();
-    }, function(err) {
-      console.warn('lanes: cannot decode ' + path, err);
+    var finish = function() {
       if (sound.stopped) return;
       sound.stopped = true;
       delete LanesWeb.sounds[handle];
       _lanes_web_audio_finished(handle);
+    };
+    sound.start = function() {
+      var source = ctx.createBufferSource();
+      sound.gain = ctx.createGain();
+      sound.gain.gain.value = sound.volume;
+      sound.gain.connect(ctx.destination);
+      source.buffer = sound.buffer;
+      source.loop = sound.loop;
+      source.connect(sound.gain);
+      // Only the current source's end counts: a paused one is stopped on purpose.
+      source.onended = function() { if (sound.source === source) finish(); };
+      sound.source = source;
+      sound.startedAt = ctx.currentTime;
+      source.start(0, sound.offset);
+    };
+    LanesWeb.decode(path, bytes).then(function(buffer) {
+      sound.buffer = buffer;
+      if (!sound.stopped && !sound.paused) sound.start();
+    }, function(err) {
+      console.warn('lanes: cannot decode ' + path, err);
+      finish();
     });
     return 1;
   },
@@ -274,19 +279,28 @@ mergeInto(LibraryManager.library, {
     if (!sound) return;
     sound.stopped = true;
     delete LanesWeb.sounds[handle];
-    if (sound.source) {
-      try { sound.source.stop(); } catch (e) {}
-      sound.source.disconnect();
-      sound.gain.disconnect();
-    }
+    LanesWeb.silence(sound);
   },
 
+  // A source cannot pause: it is stopped where it is and a new one starts there on resume.
   lanes_web_audio_pause__deps: ['$LanesWeb'],
-  lanes_web_audio_pause: function(handle, paused) {
+  lanes_web_audio_pause: function(handle) {
     var sound = LanesWeb.sounds[handle];
-    if (!sound) return;
-    sound.paused = !!paused;
-    LanesWeb.hold(sound);
+    if (!sound || sound.paused) return;
+    sound.paused = true;
+    if (!sound.source) return;
+    var at = sound.offset + (LanesWeb.audio.currentTime - sound.startedAt);
+    var length = sound.buffer.duration;
+    sound.offset = sound.loop ? at % length : Math.min(at, length);
+    LanesWeb.silence(sound);
+  },
+
+  lanes_web_audio_resume__deps: ['$LanesWeb'],
+  lanes_web_audio_resume: function(handle) {
+    var sound = LanesWeb.sounds[handle];
+    if (!sound || !sound.paused) return;
+    sound.paused = false;
+    if (sound.buffer && !sound.source) sound.start();
   },
 
   lanes_web_audio_volume__deps: ['$LanesWeb'],
@@ -294,6 +308,6 @@ mergeInto(LibraryManager.library, {
     var sound = LanesWeb.sounds[handle];
     if (!sound) return;
     sound.volume = volume;
-    if (sound.gain && !sound.paused) sound.gain.gain.value = volume;
+    if (sound.gain) sound.gain.gain.value = volume;
   },
 });
