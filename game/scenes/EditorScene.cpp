@@ -412,10 +412,12 @@ void EditorScene::toggleTile() {
     kind = (kind == -1) ? 0 : (kind == 0 ? 1 : -1);
 
     updateLaneCount();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (boardKinds[x][y] != -1) boardHomeLanes[x][y] = boardLanes[x][y];
-        }
+    // The blocks take their lanes' colours as well: a block made from an empty cell still shows
+    // the colour it was built with, and a toggle that ends or starts a lane renumbers the lanes.
+    for (int i = 0; i < width * height; ++i) {
+        if (kindAt(i) == -1) continue;
+        homeLaneRef(i) = laneAt(i);
+        paintHomeLaneColor(i);
     }
 
     tileSprites[p]->setVisible(true);
@@ -494,13 +496,9 @@ void EditorScene::selectReset(vela::Ref*) {
             markerSprites[i]->setVisible(true);
         }
         kindRef(i) = occupied[i] ? 1 : 0;
-        // Only a board wider than the size pop-up allows has lanes past the colour table.
-        const int lane = laneAt(i);
-        const int c = lane < kMaxLanes ? laneColors[lane] : 0;
-        tileSprites[i]->setColor(getTileColor(c));
-        dotSprites[i]->setColor(getInverseTileColor(c));
         stateRef(i) = 0;
         homeLaneRef(i) = laneAt(i);
+        paintHomeLaneColor(i);
     }
     emptyTileIndex = recordedMoves.back();
     recordedMoves.clear();
@@ -556,12 +554,17 @@ void EditorScene::onEvent(vela::Ref* sender, int value) {
     const int lane = value / 10;
     if (lane < 0 || lane >= kMaxLanes || value % 10 > 2) return;
     laneColors[lane] = value % 10;
-    const int c = laneColors[lane];
     for (int i = 0; i < width * height; ++i) {
-        if (kindAt(i) == -1 || homeLaneAt(i) != lane) continue;
-        tileSprites[i]->setColor(getTileColor(c));
-        dotSprites[i]->setColor(getInverseTileColor(c));
+        if (kindAt(i) != -1 && homeLaneAt(i) == lane) paintHomeLaneColor(i);
     }
+}
+
+void EditorScene::paintHomeLaneColor(int index) {
+    const int lane = homeLaneAt(index);
+    // Only a board wider than the size pop-up allows has lanes past the colour table.
+    const int c = (lane >= 0 && lane < kMaxLanes) ? laneColors[lane] : 0;
+    tileSprites[index]->setColor(getTileColor(c));
+    dotSprites[index]->setColor(getInverseTileColor(c));
 }
 
 // --- capture, test and export

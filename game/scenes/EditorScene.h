@@ -134,6 +134,8 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     void buildBoardSprites();
     void addButton(const char* text, void (EditorScene::*action)(vela::Ref*), float x, float y);
     void toggleTile();
+    // Block and dots of a position in its home lane's colour.
+    void paintHomeLaneColor(int index);
     void recordMove();
 
     int boardKinds[kMaxBoardSide][kMaxBoardSide] = {};      // -1 hole, 0 empty cell, 1 block

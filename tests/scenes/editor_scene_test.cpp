@@ -169,6 +169,31 @@ TEST_F(EditorSceneTest, TileTogglesCycleHoleEmptyBlock) {
     EXPECT_TRUE(e->getRecordedMoves().empty());
 }
 
+TEST_F(EditorSceneTest, ToggledBlocksShowTheColourTheyAreSavedWith) {
+    // 2 x 3: lanes 0 {(0,2)}, 1 {(0,0),(0,1),(1,2)}, 2 {(1,0),(1,1)}.
+    EditorScene* e = openFreshEditor(2, 3);
+    ASSERT_NE(e, nullptr);
+    e->onEvent(e->getLaneSettingLayer(), 1 * 10 + 1);  // colours first, on a board of empty cells
+    press(e->getEditorMenu(), "TILE");
+    auto expectSavedColours = [&](const char* what) {
+        e->saveLevelData();
+        const Level saved = gm->getCurLevelData();
+        for (int i = 0; i < 6; ++i) {
+            if (e->kindAt(i) != 1) continue;
+            const int c = saved.laneColorIndexes[saved.tileLaneIndexes[i]];
+            EXPECT_EQ(e->getTileSprite(i)->getColor(), e->getTileColor(c)) << what << " " << i;
+            EXPECT_EQ(e->getDotSprite(i)->getColor(), e->getInverseTileColor(c)) << what << " " << i;
+        }
+    };
+    for (int i : {0, 1, 2, 3, 4}) tapCell(e, i);
+    ASSERT_EQ(e->getTileSprite(0)->getColor(), e->getTileColor(1));
+    expectSavedColours("blocks");
+    // (0,2) becomes a hole: its lane goes and the others are numbered one lower.
+    tapCell(e, 4);
+    ASSERT_EQ(e->getLaneCount(), 2);
+    expectSavedColours("renumbered");
+}
+
 TEST_F(EditorSceneTest, RecordedMovesScrambleBackwards) {
     EditorScene* e = openFreshEditor(1, 3);
     ASSERT_NE(e, nullptr);
