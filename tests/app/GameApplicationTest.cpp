@@ -173,6 +173,31 @@ TEST_F(StartUp, BackgroundStopsOnlyTheFrameLoop) {
     EXPECT_GT(director->getTotalTime(), time);
 }
 
+TEST_F(StartUp, TheFirstSceneOpensOnTheSavedLevel) {
+    launch(640, 1136);
+    GameManager* manager = GameManager::getInstance();
+    for (int i = 0; i < 5; ++i) manager->setLevelStatus(i, 2);
+    manager->setCurLvlIdx(5);
+    manager->setLevelStatus(5, 1);
+    manager->updateLastLevelIdx();
+    manager->saveData();
+
+    // The next start of the program, on the same data directory.
+    GameManager::destroyInstanceForTesting();
+    lanes::host::shutDownGame();
+    vela::TextureCache::getInstance()->removeAllTextures();
+    vela::TextureCache::clearAtlasKey();
+    std::string error;
+    ASSERT_TRUE(lanes::host::useGameFiles(std::string(std::getenv("LANES_BUILD_DIR")) + "/assets",
+                                          dir_.string(), error));
+    vela::AudioEngine::setBackend(&audio_);
+    lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
+    launch(640, 1136);
+    EXPECT_EQ(GameManager::getInstance()->getCurLvlIdx(), 5);
+    EXPECT_EQ(GameManager::getInstance()->getLevelStatus(4), 2);
+    EXPECT_NE(dynamic_cast<GameScene*>(vela::Director::getInstance()->getRunningScene()), nullptr);
+}
+
 TEST_F(StartUp, WithoutAViewLaunchMakesOne) {
     vela::Director::getInstance()->setOpenGLView(nullptr);
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
