@@ -300,23 +300,33 @@ TEST(DesktopProgram, OpensItsWindowDrawsTheGameAndKeepsItsFiles) {
     fs::remove_all(dir, ignored);
 }
 
+// Both the window and ./play, which stops before building anything.
 TEST(DesktopProgram, WithoutADisplayItSaysWhatToDo) {
-    const std::string lanes = buildDir() + "/hosts/desktop/lanes";
+    const char* source = std::getenv("LANES_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    struct Case {
+        std::string program;
+        int status;
+    };
+    const Case cases[] = {{buildDir() + "/hosts/desktop/lanes", 3}, {std::string(source) + "/play", 1}};
     const std::string out = (fs::temp_directory_path() / "lanes-nodisplay.txt").string();
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + lanes + " >" + out + " 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
-    std::FILE* file = std::fopen(out.c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    char buffer[2048] = {};
-    std::fread(buffer, 1, sizeof buffer - 1, file);
-    std::fclose(file);
+    for (const Case& c : cases) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + c.program +
+                                    " >" + out + " 2>&1 </dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.program << ": " << status;
+        std::FILE* file = std::fopen(out.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char buffer[2048] = {};
+        std::fread(buffer, 1, sizeof buffer - 1, file);
+        std::fclose(file);
+        const std::string text = buffer;
+        EXPECT_NE(text.find("no display"), std::string::npos) << text;
+        EXPECT_NE(text.find("xvfb-run -a ./play"), std::string::npos) << text;
+        EXPECT_NE(text.find("lanes-headless"), std::string::npos) << text;
+        EXPECT_EQ(text.find("building"), std::string::npos) << text;
+    }
     std::remove(out.c_str());
-    const std::string text = buffer;
-    EXPECT_NE(text.find("no display"), std::string::npos) << text;
-    EXPECT_NE(text.find("xvfb-run -a ./play"), std::string::npos) << text;
-    EXPECT_NE(text.find("lanes-headless"), std::string::npos) << text;
 }
 
 }  // namespace
