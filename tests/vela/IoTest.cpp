@@ -39,6 +39,11 @@ TEST_F(IoTest, FileLookupStaysInsideSearchAndWritablePaths) {
     EXPECT_FALSE(fu->writeStringToFile("x", (dir / "res/evil").string()));
     EXPECT_FALSE(fu->writeStringToFile("x", "../res/evil"));
     EXPECT_FALSE(std::filesystem::exists(dir / "res/evil"));
+    const std::vector<uint8_t> bytes = {0x00, 0xff, 0x0a, 0x00};
+    EXPECT_TRUE(fu->writeDataToFile(bytes, "blob.bin"));
+    EXPECT_EQ(fu->getDataFromFile(fu->getWritablePath() + "blob.bin"), bytes);
+    EXPECT_FALSE(fu->writeDataToFile(bytes, "../res/evil"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "res/evil"));
 
     // Search paths are tried in order.
     writeFile("hd/fonts/a.ttf", "hd font");

@@ -218,5 +218,34 @@ TEST_F(SceneGraphTest, NodesAddedToARunningSceneEnterAndGetTheirEntranceHook) {
     EXPECT_EQ(late->events.back(), "exit");
 }
 
+TEST_F(SceneGraphTest, RemovingAllChildrenExitsEachAndCleansUpOnlyWhenAsked) {
+    Scene* scene = runScene();
+    for (bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "with cleanup" : "without cleanup");
+        std::vector<HookScene*> kids;
+        for (int i = 0; i < 3; ++i) {
+            HookScene* kid = HookScene::create();
+            kid->retain();
+            kid->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+            scene->addChild(kid);
+            kids.push_back(kid);
+        }
+        scene->removeAllChildrenWithCleanup(cleanup);
+        EXPECT_TRUE(scene->getChildren().empty());
+        for (HookScene* kid : kids) {
+            EXPECT_EQ(kid->events.back(), "exit");
+            EXPECT_FALSE(kid->isRunning());
+            EXPECT_EQ(kid->getParent(), nullptr);
+            EXPECT_EQ(kid->getNumberOfRunningActions(), cleanup ? 0u : 1u);
+            AutoreleasePool::clear();
+            // The parent's reference is gone; an action still running holds its own.
+            EXPECT_EQ(kid->getReferenceCount(), cleanup ? 1u : 2u);
+            kid->stopAllActions();
+            EXPECT_EQ(kid->getReferenceCount(), 1u);
+            kid->release();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vela_test

@@ -88,13 +88,17 @@ void Node::insertChild(Node* child, int z) {
     }
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::leaveChild(Node* child, bool cleanup) {
     if (_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
     child->_parent = nullptr;
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    leaveChild(child, cleanup);
     _children.erase(_children.begin() + static_cast<long>(index));
     child->release();
 }
@@ -123,12 +127,7 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!_children.empty()) {
         Node* child = _children.back();
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->_parent = nullptr;
+        leaveChild(child, cleanup);
         _children.pop_back();
         child->release();
     }

@@ -184,6 +184,9 @@ class Node : public Ref {
 
   protected:
     void insertChild(Node* child, int z);
+    // The exit hooks (while running), the cleanup when asked, and no parent; the caller takes
+    // the child out of the list and releases it.
+    void leaveChild(Node* child, bool cleanup);
     void detachChild(Node* child, size_t index, bool cleanup);
 
     Node* _parent = nullptr;

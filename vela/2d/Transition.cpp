@@ -32,14 +32,18 @@ void TransitionScene::onEnter() {
     _inScene->onEnter();
 }
 
-void TransitionScene::finish() {
-    if (_finished) return;
-    _finished = true;
+void TransitionScene::exitOutScene() {
     if (_outScene && !_outSceneExited) {
         _outSceneExited = true;
         _outScene->onExit();
         _outScene->cleanup();
     }
+}
+
+void TransitionScene::finish() {
+    if (_finished) return;
+    _finished = true;
+    exitOutScene();
     // The director swaps the incoming scene in at the end of this frame's update and then
     // runs its entrance hook.
     Director::getInstance()->replaceScene(_inScene);
@@ -47,11 +51,7 @@ void TransitionScene::finish() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    if (_outScene && !_outSceneExited) {
-        _outSceneExited = true;
-        _outScene->onExit();
-        _outScene->cleanup();
-    }
+    exitOutScene();
     // Left before its end (another scene replaced it): the incoming scene leaves too.
     if (!_finished && _inScene->isRunning()) {
         _inScene->onExit();

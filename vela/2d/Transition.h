@@ -30,6 +30,8 @@ class TransitionScene : public Scene {
     bool initWithDuration(float duration, Scene* scene);
     // Called by the subclass's actions when the transition is over.
     void finish();
+    // The outgoing scene's exit and cleanup, once.
+    void exitOutScene();
 
     Scene* _inScene = nullptr;
     Scene* _outScene = nullptr;

@@ -165,22 +165,21 @@ std::string FileUtils::resolveWritable(const std::string& path) const {
     return norm;
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+bool FileUtils::writeToWritable(const std::string& path, const void* data, size_t size) const {
     const std::string target = resolveWritable(path);
     if (target.empty()) {
         log("vela: refused to write outside the writable path: %s", path.c_str());
         return false;
     }
-    return writeFileAtomically(target, data.data(), data.size());
+    return writeFileAtomically(target, data, size);
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+    return writeToWritable(path, data.data(), data.size());
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
-    const std::string target = resolveWritable(path);
-    if (target.empty()) {
-        log("vela: refused to write outside the writable path: %s", path.c_str());
-        return false;
-    }
-    return writeFileAtomically(target, data.data(), data.size());
+    return writeToWritable(path, data.data(), data.size());
 }
 
 bool FileUtils::removeFile(const std::string& path) const {

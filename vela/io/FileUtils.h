@@ -53,6 +53,7 @@ class FileUtils {
     FileUtils() = default;
     bool isInsideAllowed(const std::string& normalisedAbsolute) const;
     std::string resolveWritable(const std::string& path) const;
+    bool writeToWritable(const std::string& path, const void* data, size_t size) const;
     std::vector<std::string> resolvedSearchPaths() const;
 
     std::string _resourceRoot;
