@@ -1,4 +1,5 @@
 // The GL renderer drawing into the surfaceless offscreen target, checked pixel by pixel.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -236,6 +237,32 @@ TEST_F(GLRendererTest, WarmFramesAllocateNothing) {
     for (int frame = 0; frame < 10; ++frame) renderer.render(list);
     EXPECT_EQ(allocationCount.load() - before, 0);
     EXPECT_EQ(renderer.lastDrawCalls(), 3);
+}
+
+TEST(OffscreenTargetTest, GivesTheDepthAndStencilAskedFor) {
+    struct Case {
+        int depth, stencil;
+    };
+    for (const Case c : {Case{24, 8}, Case{16, 0}, Case{0, 8}, Case{0, 0}}) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth) + ", stencil " + std::to_string(c.stencil));
+        GLContextAttrs attrs;
+        attrs.depthBits = c.depth;
+        attrs.stencilBits = c.stencil;
+        std::string error;
+        auto target = OffscreenTarget::create(8, 4, attrs, &error);
+        ASSERT_TRUE(target) << error;
+        GLint depthBits = -1, stencilBits = -1;
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        EXPECT_EQ(depthBits > 0, c.depth > 0) << depthBits;
+        EXPECT_EQ(stencilBits > 0, c.stencil > 0) << stencilBits;
+        ASSERT_TRUE(target->resize(4, 2, &error)) << error;  // the attachments are made again
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        EXPECT_EQ(depthBits > 0, c.depth > 0) << depthBits;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(target->readPixels(rgba));
+        EXPECT_EQ(rgba.size(), 4u * 2u * 4u);
+    }
 }
 
 }  // namespace

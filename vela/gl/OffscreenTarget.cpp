@@ -60,6 +60,16 @@ bool hasExtension(const char* name) {
     return false;
 }
 
+// A renderbuffer of `format`, attached to the bound framebuffer at `attachment`; left bound.
+GLuint attachRenderbuffer(GLenum format, int width, int height, GLenum attachment) {
+    GLuint buffer = 0;
+    glGenRenderbuffers(1, &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    return buffer;
+}
+
 }  // namespace
 
 std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height, const GLContextAttrs& format,
@@ -161,26 +171,17 @@ bool OffscreenTarget::createFramebuffer(std::string* error) {
     const bool wantDepth = _format.depthBits > 0;
     const bool wantStencil = _format.stencilBits > 0;
     if (wantDepth && wantStencil && hasExtension("GL_OES_packed_depth_stencil")) {
-        glGenRenderbuffers(1, &_depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+        _depthBuffer = attachRenderbuffer(GL_DEPTH24_STENCIL8_OES, _width, _height, GL_DEPTH_ATTACHMENT);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
     } else {
         if (wantDepth) {
             const GLenum depthFormat = _format.depthBits > 16 && hasExtension("GL_OES_depth24")
                                            ? GL_DEPTH_COMPONENT24_OES
                                            : GL_DEPTH_COMPONENT16;
-            glGenRenderbuffers(1, &_depthBuffer);
-            glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
-            glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, _width, _height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+            _depthBuffer = attachRenderbuffer(depthFormat, _width, _height, GL_DEPTH_ATTACHMENT);
         }
         if (wantStencil) {
-            glGenRenderbuffers(1, &_stencilBuffer);
-            glBindRenderbuffer(GL_RENDERBUFFER, _stencilBuffer);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, _width, _height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _stencilBuffer);
+            _stencilBuffer = attachRenderbuffer(GL_STENCIL_INDEX8, _width, _height, GL_STENCIL_ATTACHMENT);
         }
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
