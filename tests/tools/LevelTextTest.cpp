@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/state/Tables.h"
+#include "tests/tools/LevelZeroExport.h"
 
 namespace {
 
@@ -13,31 +14,7 @@ bool sameRecord(const Level& a, const Level& b) {
 }
 
 TEST(LevelText, ExportsLevelZeroExactlyAsTheEditorDoes) {
-    const std::string expected =
-        "{\n"
-        "vela::Size(1, 3), // Level Size\n"
-        "0, // Theme Index\n"
-        "2, // Lane Count\n"
-        "{\n"
-        "0,\n"
-        "1,\n"
-        "}, // Lane Color Indexes\n"
-        "{\n"
-        "1, \n"
-        "1, \n"
-        "0, \n"
-        "}, // Tile States\n"
-        "{\n"
-        "1, \n"
-        "0, \n"
-        "0, \n"
-        "}, // Tile Lane Indexes\n"
-        "2, // Move Count\n"
-        "{\n"
-        "1, 0, \n"
-        "}, // Moves\n"
-        "},";
-    EXPECT_EQ(exportLevelText(levelTable[0]), expected);
+    EXPECT_EQ(exportLevelText(levelTable[0]), level_text_test::kLevelZeroExport);
 }
 
 TEST(LevelText, FreshOneByOneBoardAndHoles) {
