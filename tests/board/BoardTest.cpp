@@ -5,14 +5,11 @@
 #include <algorithm>
 
 #include "game/state/Tables.h"
+#include "tests/board/LoadedBoard.h"
 
 namespace {
 
-Board loaded(const Level& level) {
-    Board board;
-    EXPECT_EQ(board.load(level), LoadResult::Ok);
-    return board;
-}
+using board_test::loaded;
 
 // A record from rows of states and home lanes, row 0 first.
 Level makeLevel(int w, int h, std::vector<int> colors, std::vector<int> states, std::vector<int> lanes) {

@@ -6,14 +6,11 @@
 #include <cstdlib>
 
 #include "game/state/Tables.h"
+#include "tests/board/LoadedBoard.h"
 
 namespace {
 
-Board loaded(const Level& level) {
-    Board board;
-    EXPECT_EQ(board.load(level), LoadResult::Ok);
-    return board;
-}
+using board_test::loaded;
 
 TEST(BoardLayout, BaseScaleByBoardWidthAndAspectFactor) {
     Level wide{};
