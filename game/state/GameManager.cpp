@@ -80,22 +80,16 @@ bool GameManager::init() {
     observe(
         kEventDataDecrypted, [this](vela::EventCustom* event) { dataLoaded(event); }, nullptr);
 
-    curLvlIdx = 0;
-    lastLevelIdx = 0;
+    setProgressFields(progress::newGameFields());
     lastTutorialStep = 0;
     curTutorialStep = 0;
     isTutorialMode = false;
-
-    levelStatus[0] = 1;
-    for (int i = 1; i < kLevelCount; ++i) levelStatus[i] = 0;
-    for (bool& flag : reservedFlags) flag = false;
 
     curLevelData = levelTable[0];
 
     isTestMode = false;
     isSoundOn = true;
     isMusicOn = true;
-    reservedCount = 0;
     musicVolume = 100;
     soundVolume = 100;
 
