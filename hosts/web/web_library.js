@@ -226,7 +226,7 @@ mergeInto(LibraryManager.library, {
       HEAPU8.set(bytes, ptr);
       _lanes_web_cipher_answer(id, ptr, bytes.length);
     }, function(err) {
-      console.warn('lanes: host cipher:', err && err.message ? err.message : err);
+      console.warn('lanes: host cipher: ' + (err ? err.message || err.name || String(err) : 'failed'));
       _lanes_web_cipher_answer(id, 0, -1);
     });
   },

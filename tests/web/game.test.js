@@ -182,7 +182,12 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   // The host's own complaints: a sound that does not decode, a save that fails, a cipher error.
-  page.on('console', (m) => { if (/^lanes: (cannot|progress could not|host cipher|the settings could not)/.test(m.text())) errors.push(m.text()); });
+  let refusalExpected = false;
+  page.on('console', (m) => {
+    const text = m.text();
+    if (refusalExpected && /^lanes: host cipher/.test(text)) return;
+    if (/^lanes: (cannot|progress could not|host cipher|the settings could not)/.test(text)) errors.push(text);
+  });
 
   await t.test('the page loads and the first scene appears', async () => {
     await page.goto(server.url);
@@ -247,6 +252,23 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await page.reload();
     await waitForFirstFrame(page);
     await waitForSignature(page, levelSignature(afterLevel1), 'level 2 from the native progress file');
+  });
+
+  await t.test('an altered progress file is refused: no answer, a new game, one log line', async () => {
+    const name = progressFileIn(nativeData);
+    const bytes = Array.from(fs.readFileSync(path.join(nativeData, name)));
+    // The text is stored a character to a 32-bit word: change one near the end, in the tag.
+    bytes[bytes.length - 24] ^= 1;
+    refusalExpected = true;
+    const refused = page.waitForEvent('console', { predicate: (m) => /did not decipher; no answer/.test(m.text()), timeout: 20000 });
+    await page.evaluate(([n, b]) => new Promise((resolve, reject) => {
+      window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
+      window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }), [name, bytes]);
+    await page.reload();
+    await refused;
+    await waitForSignature(page, levelSignature(first), 'a new game');
+    // The altered file stays until the game next saves, so later loads refuse it again.
   });
 
   await t.test('a hidden page stops the game, a visible one starts it again', async () => {
