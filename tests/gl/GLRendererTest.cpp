@@ -265,5 +265,39 @@ TEST(OffscreenTargetTest, GivesTheDepthAndStencilAskedFor) {
     }
 }
 
+TEST(GLProgramTest, BuildsFromGoodSourcesAndNamesWhatFails) {
+    std::string error;
+    auto target = OffscreenTarget::create(4, 4, GLContextAttrs{}, &error);
+    ASSERT_TRUE(target) << error;
+    const char* vertex =
+        "attribute vec2 a_position;\nvarying vec2 v_uv;\n"
+        "void main() { v_uv = a_position; gl_Position = vec4(a_position, 0.0, 1.0); }";
+    const char* fragment =
+        "precision mediump float;\nvarying vec2 v_uv;\n"
+        "void main() { gl_FragColor = vec4(v_uv, 0.0, 1.0); }";
+    // Reads a varying the vertex shader never writes: compiles, but does not link.
+    const char* unmatched =
+        "precision mediump float;\nvarying vec3 v_other;\n"
+        "void main() { gl_FragColor = vec4(v_other, 1.0); }";
+    const uint32_t program = buildGLProgram(vertex, fragment, &error);
+    EXPECT_NE(program, 0u) << error;
+    EXPECT_EQ(glIsProgram(program), GL_TRUE);
+    glDeleteProgram(program);
+
+    struct Case {
+        const char* vertex;
+        const char* fragment;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"not glsl", fragment, "vertex shader: "}, Case{vertex, "not glsl", "fragment shader: "},
+          Case{vertex, unmatched, "shader link: "}}) {
+        error.clear();
+        EXPECT_EQ(buildGLProgram(c.vertex, c.fragment, &error), 0u) << c.says;
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+    }
+    EXPECT_EQ(buildGLProgram("not glsl", fragment), 0u);  // no error text wanted
+}
+
 }  // namespace
 }  // namespace vela

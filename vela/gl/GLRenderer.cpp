@@ -64,6 +64,34 @@ GLuint compile(GLenum type, const char* source, std::string* error) {
 
 }  // namespace
 
+uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return 0;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        if (error) {
+            char log[1024] = {0};
+            glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+            *error = std::string("shader link: ") + log;
+        }
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 GLRenderer::~GLRenderer() {
     for (const auto& entry : _textures) {
         if (entry.second != 0) glDeleteTextures(1, &entry.second);
@@ -76,31 +104,8 @@ GLRenderer::~GLRenderer() {
 
 bool GLRenderer::init(std::string* error) {
     if (_ready) return true;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        if (error) {
-            char log[1024] = {0};
-            glGetProgramInfoLog(_program, sizeof log - 1, nullptr, log);
-            *error = std::string("shader link: ") + log;
-        }
-        glDeleteProgram(_program);
-        _program = 0;
-        return false;
-    }
+    _program = buildGLProgram(kVertexShader, kFragmentShader, error);
+    if (!_program) return false;
     _attrPosition = glGetAttribLocation(_program, "a_position");
     _attrTexCoord = glGetAttribLocation(_program, "a_texCoord");
     _attrSolid = glGetAttribLocation(_program, "a_solid");

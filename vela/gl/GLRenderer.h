@@ -18,6 +18,11 @@
 
 namespace vela {
 
+// A program from GLSL ES 1.00 vertex and fragment sources, for anything that draws with GL
+// beside the renderer. 0 (with the compiler's or linker's log in error) when a shader does not
+// compile or the program does not link. A GL context must be current.
+uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string* error = nullptr);
+
 class GLRenderer : public Renderer {
   public:
     GLRenderer() = default;
