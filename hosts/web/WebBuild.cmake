@@ -26,3 +26,21 @@ set(ZLIB_LIBRARY lanes_web_zlib)
 
 # The code is written against GCC's warnings; clang names some differently. Keep the rest.
 add_compile_options(-Wno-unknown-warning-option)
+
+# emcc runs its JavaScript tools with node, which finds their modules only through NODE_PATH;
+# through the launchers a build works without the preset's environment too.
+set(_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+foreach(lang C CXX)
+  set(CMAKE_${lang}_COMPILER_LAUNCHER ${_web_env})
+  set(CMAKE_${lang}_LINKER_LAUNCHER ${_web_env})
+endforeach()
+
+# The native programs that come along (the level tools) have no use in a browser.
+function(_lanes_web_leave_out_tools)
+  foreach(t levels lanes_levels)
+    if(TARGET ${t})
+      set_target_properties(${t} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _lanes_web_leave_out_tools)
