@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,7 +46,6 @@ struct Prefetched {
 };
 
 struct State {
-    bool installed = false;
     int nextId = 1;
     std::map<int, Request> waiting;  // sent to Web Crypto, not answered yet
     std::deque<Answer> ready;
@@ -79,7 +79,6 @@ void start(bool encrypt, const std::vector<std::string>& args) {
 }  // namespace
 
 void installWebCipher() {
-    state().installed = true;
     vela::HostMethods::registerStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature,
                                             [](const std::vector<std::string>& args) { start(true, args); });
     vela::HostMethods::registerStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature,
@@ -99,7 +98,6 @@ void prefetchDecrypt(const std::string& key, const std::string& cipherText, std:
 void uninstallWebCipher() {
     vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature);
     vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature);
-    state().installed = false;
     state().waiting.clear();
     state().ready.clear();
     state().prefetched.clear();
