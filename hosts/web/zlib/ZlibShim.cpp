@@ -66,9 +66,10 @@ int compress2(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen
 
 int uncompress(Bytef* dest, uLongf* destLen, const Bytef* source, uLong sourceLen) {
     if (*destLen > INT_MAX || sourceLen > INT_MAX) return Z_BUF_ERROR;
-    const int got =
-        stbi_zlib_decode_buffer(reinterpret_cast<char*>(dest), static_cast<int>(*destLen),
-                                reinterpret_cast<const char*>(source), static_cast<int>(sourceLen));
+    char spare = 0;  // stb copies even nothing into its buffer, which must then still exist
+    char* out = *destLen > 0 ? reinterpret_cast<char*>(dest) : &spare;
+    const int got = stbi_zlib_decode_buffer(
+        out, static_cast<int>(*destLen), reinterpret_cast<const char*>(source), static_cast<int>(sourceLen));
     if (got < 0) return Z_DATA_ERROR;
     *destLen = static_cast<uLongf>(got);
     return Z_OK;
