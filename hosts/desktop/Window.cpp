@@ -35,20 +35,6 @@ void main() {
     gl_FragColor = texture2D(u_texture, v_uv);
 })";
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[512] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("the window's shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
 }  // namespace
 
 Letterbox letterboxFor(int drawableWidth, int drawableHeight, int frameWidth, int frameHeight) {
@@ -167,19 +153,11 @@ Letterbox Window::currentLetterbox(int& drawableWidth, int& drawableHeight) cons
 bool Window::ensureTarget() {
     if (_fbo) return true;
     std::string error;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!fs) {
-        if (vs) glDeleteShader(vs);
-        SDL_Log("lanes: %s", error.c_str());
+    _program = vela::buildGLProgram(kVertexShader, kFragmentShader, &error);
+    if (!_program) {
+        SDL_Log("lanes: the window's shader does not build: %s", error.c_str());
         return false;
     }
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     _attrPosition = glGetAttribLocation(_program, "a_position");
     _uniformTexture = glGetUniformLocation(_program, "u_texture");
 
