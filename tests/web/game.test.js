@@ -23,9 +23,9 @@ const levelsPath = process.env.LANES_LEVELS || path.join(root, 'build', 'web', '
 const CSS = { width: 320, height: 568 };
 const RATIO = 2;
 const FRAME = `${CSS.width * RATIO}x${CSS.height * RATIO}`;
-// Share of pixels allowed to differ by more than a small amount between the two hosts' images:
-// the browser runs on real time, so the tutorial pointer's pulse is caught at another phase.
-const TOLERANCE = 0.015;
+// Share of pixels allowed to differ by more than a small amount between the two hosts' images
+// (edges drawn by another GL, WebGL on the CPU against EGL).
+const TOLERANCE = 0.005;
 const SETTLE_MS = 2000;
 const STEP_MS = 700;
 
@@ -127,9 +127,10 @@ async function tapNode(page, name) {
     box.y + node.y * box.height / (CSS.height * RATIO));
 }
 
-// Share of pixels whose colour channels differ by more than 24, computed in the page.
-async function differingShare(page, pngA, pngB) {
-  return page.evaluate(async ([a, b]) => {
+// Share of pixels whose colour channels differ by more than 24, computed in the page, leaving out
+// the rectangles given ([left, top, width, height] in frame pixels).
+async function differingShare(page, pngA, pngB, ignore) {
+  return page.evaluate(async ([a, b, skip]) => {
     const pixels = async (b64) => {
       const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
       const image = await createImageBitmap(blob);
@@ -140,17 +141,33 @@ async function differingShare(page, pngA, pngB) {
     };
     const x = await pixels(a), y = await pixels(b);
     if (x.w !== y.w || x.h !== y.h) return `size ${x.w}x${x.h} against ${y.w}x${y.h}`;
-    let differing = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      if (Math.abs(x.data[i] - y.data[i]) > 24 || Math.abs(x.data[i + 1] - y.data[i + 1]) > 24 ||
-          Math.abs(x.data[i + 2] - y.data[i + 2]) > 24) differing++;
+    const skipped = (px, py) => skip.some((r) => px >= r[0] && px < r[0] + r[2] && py >= r[1] && py < r[1] + r[3]);
+    let differing = 0, counted = 0;
+    for (let py = 0; py < x.h; py++) {
+      for (let px = 0; px < x.w; px++) {
+        if (skipped(px, py)) continue;
+        const i = (py * x.w + px) * 4;
+        counted++;
+        if (Math.abs(x.data[i] - y.data[i]) > 24 || Math.abs(x.data[i + 1] - y.data[i + 1]) > 24 ||
+            Math.abs(x.data[i + 2] - y.data[i + 2]) > 24) differing++;
+      }
     }
-    return differing / (x.w * x.h);
-  }, [pngA.toString('base64'), pngB.toString('base64')]);
+    return differing / counted;
+  }, [pngA.toString('base64'), pngB.toString('base64'), ignore]);
 }
 
-async function expectLooksLike(page, shot, expectedFile, what) {
-  const share = await differingShare(page, shot, fs.readFileSync(expectedFile));
+// The tutorial pointer pulses on the clock, which the browser runs in real time: its area in
+// either image is left out, with a margin.
+function pulsingAreas(...dumps) {
+  const margin = 12;
+  return dumps.flat().filter((n) => n.name === 'tutorialPointer' && n.visible)
+    .map((n) => [n.rect[0] - margin, n.rect[1] - margin, n.rect[2] + 2 * margin, n.rect[3] + 2 * margin]);
+}
+
+async function expectLooksLike(page, expectedFile, expectedDump, what) {
+  const shot = await page.locator('#canvas').screenshot();
+  const ignore = pulsingAreas(expectedDump, await dump(page));
+  const share = await differingShare(page, shot, fs.readFileSync(expectedFile), ignore);
   if (typeof share === 'string') assert.fail(`${what}: ${share}`);
   if (share > TOLERANCE) fs.writeFileSync(path.join(os.tmpdir(), `lanes-web-${what.replace(/\W+/g, '-')}.png`), shot);
   assert.ok(share <= TOLERANCE, `${what}: ${(share * 100).toFixed(2)}% of the pixels differ from the headless driver's`);
@@ -197,7 +214,7 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await page.waitForTimeout(SETTLE_MS);
     assert.equal(await page.locator('#status').evaluate((e) => getComputedStyle(e).display), 'none',
       'the loading indicator is gone');
-    await expectLooksLike(page, await page.locator('#canvas').screenshot(), path.join(work, 'first.png'), 'first scene');
+    await expectLooksLike(page, path.join(work, 'first.png'), first, 'first scene');
   });
 
   await t.test('taps play level 0 to its end and the next level appears', async () => {
@@ -216,7 +233,7 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await waitForFirstFrame(page);
     await waitForSignature(page, levelSignature(restarted), 'level 1 after a reload');
     await page.waitForTimeout(SETTLE_MS);
-    await expectLooksLike(page, await page.locator('#canvas').screenshot(), path.join(work, 'restart.png'), 'play scene');
+    await expectLooksLike(page, path.join(work, 'restart.png'), restarted, 'play scene');
     // The settings mirror: written by the game, kept in localStorage, put back before the start.
     const settings = await page.evaluate(() => [localStorage.getItem('lanes.settings'),
       new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt'))]);
