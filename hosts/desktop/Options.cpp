@@ -2,58 +2,36 @@
 
 #include <cstdlib>
 
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/HostOptions.h"
 
 namespace lanes::desktop {
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--editor") {
-            options.editor = true;
-        } else if (arg == "--frame") {
-            if (!value(v)) return false;
-            if (!host::parseFrameSize(v, options.frameWidth, options.frameHeight)) {
-                error = "--frame wants WIDTHxHEIGHT in pixels, e.g. 720x1280, not '" + v + "'";
-                return false;
-            }
-        } else if (arg == "--data") {
-            if (!value(options.dataDir)) return false;
-            if (options.dataDir.empty()) {
-                error = "--data needs a directory";
-                return false;
-            }
-        } else if (arg == "--frames") {
-            if (!value(v)) return false;
+    const host::SharedOptions shared{options.help,        options.editor,  options.frameWidth,
+                                     options.frameHeight, options.dataDir, "720x1280"};
+    auto own = [&](const std::string& arg, const host::OptionValue& value, std::string& message) {
+        if (arg == "--frames") {
+            std::string v;
+            if (!value(v)) return host::OptionRead::Refused;
             char* end = nullptr;
             const long n = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || n <= 0) {
-                error = "--frames wants a whole number above 0, not '" + v + "'";
-                return false;
+                message = "--frames wants a whole number above 0, not '" + v + "'";
+                return host::OptionRead::Refused;
             }
             options.frames = n;
         } else if (arg == "--shot") {
-            if (!value(options.shotPath)) return false;
+            if (!value(options.shotPath)) return host::OptionRead::Refused;
             if (options.shotPath.empty()) {
-                error = "--shot needs a file name";
-                return false;
+                message = "--shot needs a file name";
+                return host::OptionRead::Refused;
             }
         } else {
-            error = "unknown option '" + arg + "' (see --help)";
-            return false;
+            return host::OptionRead::Unknown;
         }
-    }
+        return host::OptionRead::Taken;
+    };
+    if (!host::parseHostOptions(argc, argv, shared, own, error)) return false;
     if (!options.shotPath.empty() && options.frames == 0) {
         error = "--shot saves the last of --frames N frames: give --frames too";
         return false;

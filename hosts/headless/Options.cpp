@@ -1,41 +1,18 @@
 #include "hosts/headless/Options.h"
 
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/HostOptions.h"
 
 namespace lanes::headless {
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
+    const host::SharedOptions shared{options.help,        options.editor,  options.frameWidth,
+                                     options.frameHeight, options.dataDir, "640x1136"};
+    auto own = [&](const std::string& arg, const host::OptionValue& value, std::string& message) {
         std::string v;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--editor") {
-            options.editor = true;
-        } else if (arg == "--frame") {
-            if (!value(v)) return false;
-            if (!host::parseFrameSize(v, options.frameWidth, options.frameHeight)) {
-                error = "--frame wants WIDTHxHEIGHT in pixels, e.g. 640x1136, not '" + v + "'";
-                return false;
-            }
-        } else if (arg == "--data") {
-            if (!value(options.dataDir)) return false;
-            if (options.dataDir.empty()) {
-                error = "--data needs a directory";
-                return false;
-            }
-        } else if (arg == "--assets") {
-            if (!value(options.assetsDir)) return false;
+        if (arg == "--assets") {
+            if (!value(options.assetsDir)) return host::OptionRead::Refused;
         } else if (arg == "--answer") {
-            if (!value(v)) return false;
+            if (!value(v)) return host::OptionRead::Refused;
             if (v == "now") {
                 options.answer = Answer::Now;
             } else if (v == "next-frame") {
@@ -43,19 +20,19 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             } else if (v == "never") {
                 options.answer = Answer::Never;
             } else {
-                error = "--answer is now, next-frame or never, not '" + v + "'";
-                return false;
+                message = "--answer is now, next-frame or never, not '" + v + "'";
+                return host::OptionRead::Refused;
             }
         } else if (arg == "--script") {
-            if (!value(options.scriptPath)) return false;
+            if (!value(options.scriptPath)) return host::OptionRead::Refused;
         } else if (arg == "--log") {
-            if (!value(options.logPath)) return false;
+            if (!value(options.logPath)) return host::OptionRead::Refused;
         } else {
-            error = "unknown option '" + arg + "' (see --help)";
-            return false;
+            return host::OptionRead::Unknown;
         }
-    }
-    return true;
+        return host::OptionRead::Taken;
+    };
+    return host::parseHostOptions(argc, argv, shared, own, error);
 }
 
 std::string usageText() {
