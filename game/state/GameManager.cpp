@@ -1,6 +1,6 @@
 #include "game/state/GameManager.h"
 
-#include <sys/time.h>
+#include <chrono>
 
 #include "game/app/HostBridge.h"
 #include "game/state/ProgressFile.h"
@@ -194,7 +194,7 @@ void GameManager::commitData(vela::EventCustom* event) {
     }
     const std::string path = progressPath();
     std::string error;
-    if (!progress::writeFileDurably(path, progress::encodeFile(cipherText), &error)) {
+    if (!vela::FileUtils::getInstance()->writeDataToFile(progress::encodeFile(cipherText), path, &error)) {
         vela::log("GameManager: progress not saved to %s (%s); the previous file is kept\n", path.c_str(),
                   error.c_str());
     }
@@ -235,9 +235,11 @@ void GameManager::observe(const std::string& name, const std::function<void(vela
 }
 
 double GameManager::getCurrentTime() const {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_usec) / 1000000.0;
+    // Wall-clock seconds since 1970, to the microsecond.
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    return static_cast<double>(micros / 1000000) + static_cast<double>(micros % 1000000) / 1000000.0;
 }
 
 // Settings

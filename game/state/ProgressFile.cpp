@@ -1,24 +1,12 @@
 #include "game/state/ProgressFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 namespace progress {
 
 namespace {
-
-std::function<void()>& beforeRenameHook() {
-    static std::function<void()> hook;
-    return hook;
-}
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -33,23 +21,6 @@ void appendList(std::string& out, const int32_t* values, int count) {
 
 void setReason(std::string* reason, const char* text) {
     if (reason) *reason = text;
-}
-
-std::string errnoText(const char* step) {
-    return std::string(step) + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -182,39 +153,6 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-bool writeFileDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = errnoText("cannot create the temporary file");
-        return false;
-    }
-    bool ok = writeAll(fd, bytes.data(), bytes.size());
-    if (!ok && error) *error = errnoText("cannot write the temporary file");
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        if (error) *error = errnoText("cannot flush the temporary file");
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        if (error) *error = errnoText("cannot close the temporary file");
-    }
-    if (ok && beforeRenameHook()) beforeRenameHook()();
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        if (error) *error = errnoText("cannot replace the file");
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
-void setBeforeRenameHookForTesting(std::function<void()> hook) {
-    beforeRenameHook() = std::move(hook);
 }
 
 }  // namespace progress

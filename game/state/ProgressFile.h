@@ -6,11 +6,11 @@
 // little-endian value per byte of the enciphered text, that byte XOR kProgressMask,
 // sign-extended. No magic, no version: files already on players' devices look like this.
 //
-// Standard library only, so the progress tool and the tests share it with the game.
+// Standard library only, so the progress tool and the tests share it with the game. The file is
+// written through vela's FileUtils::writeFileAtomically, which the game's saves go through too.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,13 +56,5 @@ std::vector<uint8_t> encodeFile(const std::string& cipherText);
 bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string* reason = nullptr);
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
-
-// Replaces `path` so that a crash or a full disk leaves the old file or the new one, never a part:
-// a temporary file beside it is written and flushed to disk, then renamed over it. On failure the
-// old file is untouched, the temporary one removed, and `error` says which step failed.
-bool writeFileDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
-
-// Test hook: runs after the temporary file is flushed and before the rename.
-void setBeforeRenameHookForTesting(std::function<void()> hook);
 
 }  // namespace progress

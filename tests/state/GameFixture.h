@@ -66,7 +66,7 @@ class GameFixture : public testing::Test {
         vela::UserDefault::getInstance()->reset();
         vela::FileUtils::getInstance()->reset();
         vela::setLogSink({});
-        progress::setBeforeRenameHookForTesting({});
+        vela::FileUtils::setBeforeRenameHookForTesting({});
         // The key is never written to the log.
         for (const std::string& line : logs_)
             EXPECT_EQ(line.find(LANES_PROGRESS_KEY), std::string::npos) << line;

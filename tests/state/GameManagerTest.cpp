@@ -268,7 +268,7 @@ TEST_F(GameManagerTest, FailedSavesKeepTheOldFileAndGoOn) {
     // Crash between the flushed temporary file and the rename.
     EXPECT_EXIT(
         {
-            progress::setBeforeRenameHookForTesting([] { _exit(3); });
+            vela::FileUtils::setBeforeRenameHookForTesting([] { _exit(3); });
             gm->saveData();
         },
         testing::ExitedWithCode(3), "");

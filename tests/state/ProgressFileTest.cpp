@@ -1,4 +1,5 @@
-// The progress text and file formats, and the durable write, on real files.
+// The progress text and file formats, and the durable write the progress file goes through, on
+// real files.
 #include "game/state/ProgressFile.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "vela/io/FileUtils.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+bool writeDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    return vela::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(), error);
+}
 
 std::string zeros(int n) {
     std::string s;
@@ -256,8 +263,8 @@ TEST(ProgressFileFormat, ShortFilesAndOddCounts) {
 TEST(DurableWrite, ReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
     const std::string path = dir.file(progress::kFileName);
-    ASSERT_TRUE(progress::writeFileDurably(path, {1, 2, 3}, nullptr));
-    ASSERT_TRUE(progress::writeFileDurably(path, {4, 5}, nullptr));
+    ASSERT_TRUE(writeDurably(path, {1, 2, 3}, nullptr));
+    ASSERT_TRUE(writeDurably(path, {4, 5}, nullptr));
     EXPECT_EQ(bytesOf(path), (std::vector<uint8_t>{4, 5}));
     EXPECT_EQ(dir.names(), std::vector<std::string>{progress::kFileName});
 }
@@ -266,13 +273,13 @@ TEST(DurableWrite, CrashBeforeTheRenameKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.file(progress::kFileName);
     const std::vector<uint8_t> old = progress::encodeFile("old progress");
-    ASSERT_TRUE(progress::writeFileDurably(path, old, nullptr));
+    ASSERT_TRUE(writeDurably(path, old, nullptr));
 
     // The child dies between the flushed temporary file and the rename, as in a power cut.
     EXPECT_EXIT(
         {
-            progress::setBeforeRenameHookForTesting([] { _exit(3); });
-            progress::writeFileDurably(path, progress::encodeFile("new progress"), nullptr);
+            vela::FileUtils::setBeforeRenameHookForTesting([] { _exit(3); });
+            writeDurably(path, progress::encodeFile("new progress"), nullptr);
         },
         testing::ExitedWithCode(3), "");
 
@@ -280,7 +287,7 @@ TEST(DurableWrite, CrashBeforeTheRenameKeepsTheOldFile) {
     ASSERT_TRUE(progress::decodeFile(bytesOf(path), text));
     EXPECT_EQ(text, "old progress");
     // The next save goes through over the leftover temporary file.
-    ASSERT_TRUE(progress::writeFileDurably(path, progress::encodeFile("next"), nullptr));
+    ASSERT_TRUE(writeDurably(path, progress::encodeFile("next"), nullptr));
     ASSERT_TRUE(progress::decodeFile(bytesOf(path), text));
     EXPECT_EQ(text, "next");
 }
@@ -290,7 +297,7 @@ TEST(DurableWrite, CrashBeforeTheRenameKeepsTheOldFile) {
     rlimit limit{bytes, bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string error;
-    const bool ok = progress::writeFileDurably(path, progress::encodeFile(std::string(100, 'x')), &error);
+    const bool ok = writeDurably(path, progress::encodeFile(std::string(100, 'x')), &error);
     std::fprintf(stderr, "%s\n", error.c_str());
     _exit(ok ? 0 : 4);
 }
@@ -299,7 +306,7 @@ TEST(DurableWrite, FullDiskKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.file(progress::kFileName);
     const std::vector<uint8_t> old = progress::encodeFile("old");
-    ASSERT_TRUE(progress::writeFileDurably(path, old, nullptr));
+    ASSERT_TRUE(writeDurably(path, old, nullptr));
 
     // A file-size limit makes the write fail the way a full disk does (EFBIG instead of ENOSPC).
     EXPECT_EXIT(writeWithFileSizeLimit(path, 200), testing::ExitedWithCode(4),
@@ -312,21 +319,21 @@ TEST(DurableWrite, FullDiskKeepsTheOldFile) {
 TEST(DurableWrite, UnwritablePlacesFailCleanly) {
     TempDir dir;
     const std::string blocker = dir.file("not-a-dir");
-    ASSERT_TRUE(progress::writeFileDurably(blocker, {1}, nullptr));
+    ASSERT_TRUE(writeDurably(blocker, {1}, nullptr));
     const std::string paths[] = {
         dir.file("missing/usr-data-2020.db"),
         blocker + "/usr-data-2020.db",
     };
     for (const std::string& path : paths) {
         std::string error;
-        EXPECT_FALSE(progress::writeFileDurably(path, {1, 2}, &error)) << path;
+        EXPECT_FALSE(writeDurably(path, {1, 2}, &error)) << path;
         EXPECT_NE(error.find("temporary file"), std::string::npos) << error;
     }
     // A directory standing where the file belongs: the rename fails, nothing is left behind.
     const std::string dirTarget = dir.file("taken");
     fs::create_directory(dirTarget);
     std::string error;
-    EXPECT_FALSE(progress::writeFileDurably(dirTarget, {1}, &error));
+    EXPECT_FALSE(writeDurably(dirTarget, {1}, &error));
     EXPECT_NE(error.find("replace"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(dirTarget + ".tmp"));
 }

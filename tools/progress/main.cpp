@@ -11,6 +11,7 @@
 
 #include "game/state/ProgressFile.h"
 #include "hosts/common/HostCipher.h"
+#include "vela/io/FileUtils.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ int writeText(const std::string& path, const std::string& plain) {
     std::optional<std::string> cipherText = lanes::host::encryptText(kKey, plain);
     if (!cipherText) return fail("cannot encipher the text");
     std::string error;
-    if (!progress::writeFileDurably(path, progress::encodeFile(*cipherText), &error)) {
+    const std::vector<uint8_t> bytes = progress::encodeFile(*cipherText);
+    if (!vela::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(), &error)) {
         return fail(path + ": " + error);
     }
     return 0;

@@ -1,15 +1,40 @@
 #include "vela/io/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "vela/base/Log.h"
 
 namespace vela {
 
 namespace {
+std::function<void()>& beforeRenameHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::string errnoText(const char* step) {
+    return std::string(step) + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool isAbsolute(const std::string& p) {
     return !p.empty() && p[0] == '/';
 }
@@ -165,21 +190,25 @@ std::string FileUtils::resolveWritable(const std::string& path) const {
     return norm;
 }
 
-bool FileUtils::writeToWritable(const std::string& path, const void* data, size_t size) const {
+bool FileUtils::writeToWritable(const std::string& path, const void* data, size_t size,
+                                std::string* error) const {
     const std::string target = resolveWritable(path);
     if (target.empty()) {
         log("vela: refused to write outside the writable path: %s", path.c_str());
+        if (error) *error = "outside the writable path";
         return false;
     }
-    return writeFileAtomically(target, data, size);
+    return writeFileAtomically(target, data, size, error);
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
-    return writeToWritable(path, data.data(), data.size());
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path,
+                                  std::string* error) const {
+    return writeToWritable(path, data.data(), data.size(), error);
 }
 
-bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
-    return writeToWritable(path, data.data(), data.size());
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path,
+                                std::string* error) const {
+    return writeToWritable(path, data.data(), data.size(), error);
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
@@ -187,17 +216,35 @@ bool FileUtils::removeFile(const std::string& path) const {
     return !target.empty() && std::remove(target.c_str()) == 0;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size,
+                                    std::string* error) {
     const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = errnoText("cannot create the temporary file");
+        return false;
+    }
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size);
+    if (!ok && error) *error = errnoText("cannot write the temporary file");
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        if (error) *error = errnoText("cannot flush the temporary file");
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        if (error) *error = errnoText("cannot close the temporary file");
+    }
+    if (ok && beforeRenameHook()) beforeRenameHook()();
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        if (error) *error = errnoText("cannot replace the file");
+    }
+    if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+void FileUtils::setBeforeRenameHookForTesting(std::function<void()> hook) {
+    beforeRenameHook() = std::move(hook);
 }
 
 }  // namespace vela

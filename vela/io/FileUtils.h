@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,21 @@ class FileUtils {
     std::string getStringFromFile(const std::string& name) const;
 
     // Writes into the writable path only (an absolute path inside it, or a name relative to it),
-    // atomically: a temporary file beside the target is renamed over it.
-    bool writeStringToFile(const std::string& data, const std::string& path) const;
-    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const;
+    // atomically as writeFileAtomically does; `error` as there.
+    bool writeStringToFile(const std::string& data, const std::string& path,
+                           std::string* error = nullptr) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path,
+                         std::string* error = nullptr) const;
     bool removeFile(const std::string& path) const;
 
-    // Writes `data` to `path` through a temporary sibling and a rename. Used by UserDefault too.
-    static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    // Replaces `path` so that a crash or a full disk leaves the old file or the new one, never a
+    // part: a temporary file beside it is written and flushed to disk, then renamed over it. On
+    // failure the old file is untouched, the temporary one removed, and `error` says which step
+    // failed. Used by UserDefault too.
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                                    std::string* error = nullptr);
+    // Test hook: runs after the temporary file is flushed and before the rename.
+    static void setBeforeRenameHookForTesting(std::function<void()> hook);
     // Lexical normalisation: collapses "." and "a/.." parts; false if ".." climbs above the start.
     static bool normalise(const std::string& path, std::string& out);
 
@@ -53,7 +62,7 @@ class FileUtils {
     FileUtils() = default;
     bool isInsideAllowed(const std::string& normalisedAbsolute) const;
     std::string resolveWritable(const std::string& path) const;
-    bool writeToWritable(const std::string& path, const void* data, size_t size) const;
+    bool writeToWritable(const std::string& path, const void* data, size_t size, std::string* error) const;
     std::vector<std::string> resolvedSearchPaths() const;
 
     std::string _resourceRoot;
