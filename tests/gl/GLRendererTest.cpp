@@ -209,6 +209,30 @@ TEST_F(GLRendererTest, TextureWithoutPixelsDrawsNothing) {
     EXPECT_EQ(renderer.lastDrawCalls(), 1);
 }
 
+TEST_F(GLRendererTest, ReleasesPixelsAfterUploadOnlyWhenAsked) {
+    const uint8_t red[4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    const uint8_t blue[4 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    Texture2D* kept = Texture2D::createWithRGBA(red, 2, 2, "kept");
+    Texture2D* released = Texture2D::createWithRGBA(blue, 2, 2, "released");
+    list.add(makeQuad(0, 0, 16, 16, {255, 255, 255, 255}, kept));
+    draw();
+    EXPECT_EQ(kept->getData().size(), 16u);  // off by default: the pixels stay readable
+
+    renderer.setReleasesPixelsAfterUpload(true);
+    list.add(makeQuad(32, 0, 16, 16, {255, 255, 255, 255}, released));
+    draw();
+    EXPECT_TRUE(released->getData().empty());
+    EXPECT_EQ(released->getData().capacity(), 0u);  // the memory itself is given back
+    EXPECT_EQ(released->getPixelsWide(), 2);
+    EXPECT_EQ(released->getPixelsHigh(), 2);
+    EXPECT_EQ(kept->getData().size(), 16u);  // uploaded before: not uploaded again, not touched
+
+    // Later frames draw both from the GPU's copies.
+    const auto rgba = draw();
+    expectNear(pixel(rgba, 8, 8), {255, 0, 0, 255}, "kept texture");
+    expectNear(pixel(rgba, 40, 8), {0, 0, 255, 255}, "released texture");
+}
+
 TEST_F(GLRendererTest, ResizedTargetReadsBackTopRowFirst) {
     ASSERT_TRUE(target->resize(8, 4));
     list.frameWidth = 8;

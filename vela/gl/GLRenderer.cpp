@@ -164,6 +164,7 @@ uint32_t GLRenderer::textureFor(const Texture2D* texture) {
         // Row 0 of the image goes to t = 0, which is what v = 0 at the top row means.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->getData().data());
+        if (_releasePixels) texture->releasePixels();
     }
     _textures.emplace(texture->getId(), name);
     return name;

@@ -37,6 +37,11 @@ class GLRenderer : public Renderer {
     void render(const DrawList& list) override;
     int lastDrawCalls() const override { return _drawCalls; }
 
+    // Off by default. When on, a texture's CPU pixels are released once they are uploaded, for a
+    // host whose memory matters more than reading pixels back; another renderer cannot upload
+    // that texture again.
+    void setReleasesPixelsAfterUpload(bool release) { _releasePixels = release; }
+
     // Textures are uploaded on first use and kept, keyed by Texture2D::getId().
     // A texture cache that drops a texture calls this to free the GL copy.
     void forgetTexture(uint32_t textureId);
@@ -75,6 +80,7 @@ class GLRenderer : public Renderer {
     void bindAttributes(size_t firstVertex);
 
     bool _ready = false;
+    bool _releasePixels = false;
     uint32_t _program = 0;
     uint32_t _vertexBuffer = 0;
     uint32_t _indexBuffer = 0;

@@ -21,4 +21,8 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height,
     return texture;
 }
 
+void Texture2D::releasePixels() const {
+    std::vector<uint8_t>().swap(_pixels);
+}
+
 }  // namespace vela

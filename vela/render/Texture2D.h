@@ -1,6 +1,7 @@
 // A texture: RGBA8 pixels with premultiplied alpha, kept on the CPU as well so that
 // the offscreen renderer and the tests can read them. A GL renderer uploads it on
-// first use and keeps its own handle, keyed by getId().
+// first use and keeps its own handle, keyed by getId(); a host that never reads pixels back
+// can have the renderer release the CPU copy after the upload.
 #pragma once
 
 #include <cstdint>
@@ -12,26 +13,29 @@
 namespace vela {
 
 class Texture2D : public Ref {
-public:
+  public:
     // Takes straight-alpha RGBA8 pixels and premultiplies them. Returns an autoreleased texture.
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name);
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     const std::vector<uint8_t>& getData() const { return _pixels; }  // premultiplied RGBA8
-    uint32_t getId() const { return _id; }                           // unique per texture, never reused
+    // Frees the CPU copy once a renderer holds the pixels itself; getData() is empty from then
+    // on, the size stays. Const: what the texture draws does not change.
+    void releasePixels() const;
+    uint32_t getId() const { return _id; }  // unique per texture, never reused
     const std::string& getName() const { return _name; }
 
     // Renderer-side storage (a GL texture name); 0 until a renderer uploads it.
     uint32_t backendHandle = 0;
 
-private:
+  private:
     Texture2D() = default;
     int _width = 0;
     int _height = 0;
     uint32_t _id = 0;
     std::string _name;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
 };
 
 }  // namespace vela

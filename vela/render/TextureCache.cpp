@@ -128,7 +128,8 @@ std::string TextureCache::getCachedTextureInfo() const {
     size_t totalBytes = 0;
     char line[512];
     for (const auto& [path, texture] : _textures) {
-        const size_t bytes = texture->getData().size();
+        // The size, not getData(): a GL renderer may have released the CPU copy.
+        const size_t bytes = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
         totalBytes += bytes;
         std::snprintf(line, sizeof(line), "\"%s\" id=%u refs=%u %d x %d RGBA8 = %zu KB\n",
                       texture->getName().c_str(), texture->getId(), texture->getReferenceCount(),
