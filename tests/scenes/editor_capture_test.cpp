@@ -3,36 +3,16 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "game/scenes/GameScene.h"
 #include "tests/scenes/editor_fixture.h"
+#include "tests/tools/LevelZeroExport.h"
 
 namespace {
 
-const char* const kLevel0Export =
-    "{\n"
-    "vela::Size(1, 3), // Level Size\n"
-    "0, // Theme Index\n"
-    "2, // Lane Count\n"
-    "{\n"
-    "0,\n"
-    "1,\n"
-    "}, // Lane Color Indexes\n"
-    "{\n"
-    "1, \n"
-    "1, \n"
-    "0, \n"
-    "}, // Tile States\n"
-    "{\n"
-    "1, \n"
-    "0, \n"
-    "0, \n"
-    "}, // Tile Lane Indexes\n"
-    "2, // Move Count\n"
-    "{\n"
-    "1, 0, \n"
-    "}, // Moves\n"
-    "},\n";
+// The export's log line ends with a line break.
+const std::string kLevel0Export = std::string(level_text_test::kLevelZeroExport) + "\n";
 
 // The one log line that holds an export (it starts with "{").
 std::vector<std::string> exports(const std::vector<std::string>& logs) {
