@@ -1,9 +1,8 @@
-#include <vorbis/vorbisenc.h>
-
 #include <cmath>
 #include <cstdlib>
 
 #include "VelaFixture.h"
+#include "tools/sound/OggWriter.h"
 #include "vela/audio/SilentAudioBackend.h"
 
 using namespace vela;
@@ -13,63 +12,14 @@ namespace {
 
 // A mono OGG Vorbis file of `seconds` of a quiet tone.
 std::string makeOgg(double seconds) {
-    const int rate = 22050;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    EXPECT_EQ(vorbis_encode_init_vbr(&vi, 1, rate, 0.1f), 0);
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1);
-    std::string out;
-    auto write = [&](const ogg_page& page) {
-        out.append(reinterpret_cast<const char*>(page.header), page.header_len);
-        out.append(reinterpret_cast<const char*>(page.body), page.body_len);
-    };
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    ogg_page page;
-    while (ogg_stream_flush(&os, &page)) write(page);
-
-    const long total = std::lround(seconds * rate);
-    long done = 0;
-    bool eos = false;
-    while (!eos) {
-        const long n = std::min<long>(1024, total - done);
-        if (n > 0) {
-            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (long i = 0; i < n; ++i) buffer[0][i] = 0.1f * std::sin((done + i) * 0.05f);
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            done += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page)) {
-                    write(page);
-                    if (ogg_page_eos(&page)) eos = true;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    sound::Pcm pcm;
+    pcm.rate = 22050;
+    pcm.samples.resize(static_cast<size_t>(std::lround(seconds * pcm.rate)));
+    for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = 0.1f * std::sin(i * 0.05f);
+    std::string error;
+    const std::vector<uint8_t> bytes = sound::encodeVorbis(pcm, 0.1f, "test tone", &error);
+    EXPECT_FALSE(bytes.empty()) << error;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class AudioTest : public VelaTest {
