@@ -1,16 +1,13 @@
 #include "game/popups/LaneSettingLayer.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "game/board/Layout.h"
+#include "game/popups/EditorPanel.h"
 #include "game/popups/PopUpDelegate.h"
-#include "game/state/GameManager.h"
-#include "game/state/Tables.h"
+#include "game/scenes/NodeNames.h"
 #include "vela/2d/Label.h"
-#include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
 #include "vela/base/Director.h"
 
@@ -19,12 +16,6 @@ namespace {
 const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
 constexpr float kFontSize = 16;
 constexpr int kMaxColor = 2;
-
-std::string indexedName(const char* list, int index) {
-    char name[48];
-    std::snprintf(name, sizeof(name), "%s[%d]", list, index);
-    return name;
-}
 
 }  // namespace
 
@@ -46,17 +37,9 @@ bool LaneSettingLayer::init(PopUpDelegate* owner) {
     const float W = visible.width;
     const float H = visible.height;
     const float f = boardAspectFactor(visible);
-    const Level level = GameManager::getInstance()->getCurLevelData();
-    const int theme = std::clamp(static_cast<int>(level.themeIndex), 0, kThemeCount - 1);
-    const vela::Color3B panelColor = themeTable[theme][0];
-    const vela::Color3B textColor = themeTable[theme][1];
-
-    const float panelWidth = 236 * f;
-    const float panelHeight = 440 * f;
-    auto* panel = vela::LayerColor::create(vela::Color4B(panelColor, 255), panelWidth, panelHeight);
-    panel->setName("panel");
-    panel->setPosition(W / 2 - panelWidth / 2, H / 2 - panelHeight / 2);
-    addChild(panel, -1);
+    const EditorPanelColors colors = currentEditorPanelColors();
+    const vela::Color3B textColor = colors.text;
+    addEditorPanel(this, colors.panel, 236 * f, 440 * f);
 
     auto makeLabel = [&](const std::string& text) {
         vela::Label* label = vela::Label::createWithTTF(text, kFont, kFontSize);
@@ -65,11 +48,7 @@ bool LaneSettingLayer::init(PopUpDelegate* owner) {
         return label;
     };
     auto makeButton = [&](const char* text, void (LaneSettingLayer::*action)(vela::Ref*), float x, float y) {
-        vela::MenuItemLabel* button =
-            vela::MenuItemLabel::create(makeLabel(text), vela::menuCallback(this, action));
-        button->setTouchPadding(10, 10);
-        button->setPosition(x, y);
-        return button;
+        return createEditorTextButton(text, textColor, vela::menuCallback(this, action), x, y);
     };
 
     // The vertical offsets follow the panel's height: at fixed offsets the last row and CLOSE

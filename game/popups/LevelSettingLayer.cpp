@@ -5,11 +5,10 @@
 
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
+#include "game/popups/EditorPanel.h"
 #include "game/popups/PopUpDelegate.h"
 #include "game/state/GameManager.h"
-#include "game/state/Tables.h"
 #include "vela/2d/Label.h"
-#include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Sprite.h"
 #include "vela/base/Director.h"
@@ -33,9 +32,8 @@ bool LevelSettingLayer::init(PopUpDelegate* owner) {
     const float H = visible.height;
     const float f = boardAspectFactor(visible);
     const Level level = GameManager::getInstance()->getCurLevelData();
-    const int theme = std::clamp(static_cast<int>(level.themeIndex), 0, kThemeCount - 1);
-    const vela::Color3B panelColor = themeTable[theme][0];
-    const vela::Color3B textColor = themeTable[theme][1];
+    const EditorPanelColors colors = currentEditorPanelColors();
+    const vela::Color3B textColor = colors.text;
 
     // The editor never makes a level outside the bounds, but a hand-written one could be current.
     mapWidth = std::clamp(static_cast<int>(level.size.width), minWidth, maxWidth);
@@ -43,10 +41,7 @@ bool LevelSettingLayer::init(PopUpDelegate* owner) {
 
     const float panelWidth = 236 * f;
     const float panelHeight = 250 * f;
-    auto* panel = vela::LayerColor::create(vela::Color4B(panelColor, 255), panelWidth, panelHeight);
-    panel->setName("panel");
-    panel->setPosition(W / 2 - panelWidth / 2, H / 2 - panelHeight / 2);
-    addChild(panel, -1);
+    addEditorPanel(this, colors.panel, panelWidth, panelHeight);
 
     auto addText = [&](const std::string& text, float size, float x, float y, const char* name) {
         vela::Label* label = vela::Label::createWithTTF(text, kFont, size);
@@ -69,12 +64,9 @@ bool LevelSettingLayer::init(PopUpDelegate* owner) {
         return button;
     };
     auto makeButton = [&](const char* text, void (LevelSettingLayer::*action)(vela::Ref*), float x, float y) {
-        vela::Label* label = vela::Label::createWithTTF(text, kFont, 16);
-        label->setColor(textColor);
-        vela::MenuItemLabel* button = vela::MenuItemLabel::create(label, vela::menuCallback(this, action));
+        vela::MenuItemLabel* button =
+            createEditorTextButton(text, textColor, vela::menuCallback(this, action), x, y);
         button->setName(text);
-        button->setTouchPadding(10, 10);
-        button->setPosition(x, y);
         return button;
     };
 

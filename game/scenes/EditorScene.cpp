@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "game/board/Layout.h"
 #include "game/board/LevelText.h"
 #include "game/popups/LaneSettingLayer.h"
 #include "game/popups/LevelSettingLayer.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/NodeNames.h"
 #include "game/state/GameManager.h"
 #include "game/state/Tables.h"
 #include "vela/2d/Label.h"
@@ -29,12 +29,6 @@ const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
 // Sprite scale by board width; only widths the size pop-up offers (1..3) occur in practice.
 constexpr float kWidthFactors[] = {0.9f, 0.9f, 0.75f, 0.7f, 0.65f};
 constexpr float kHeightFactor = 1.0f;
-
-std::string indexedName(const char* list, int index) {
-    char name[48];
-    std::snprintf(name, sizeof(name), "%s[%d]", list, index);
-    return name;
-}
 
 }  // namespace
 

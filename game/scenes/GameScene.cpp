@@ -4,6 +4,7 @@
 
 #include "game/app/EditorEntry.h"
 #include "game/scenes/LevelSelectionScene.h"
+#include "game/scenes/NodeNames.h"
 #include "game/state/GameManager.h"
 #include "game/state/Tables.h"
 #include "vela/2d/Label.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr int kLastLevelIdx = kLevelCount - 1;
 constexpr int kDotsZOrder = 9999;
 constexpr int kPointerZOrder = 999999;
-
-std::string indexedName(const char* list, int index) {
-    char name[48];
-    std::snprintf(name, sizeof name, "%s[%d]", list, index);
-    return name;
-}
 
 }  // namespace
 

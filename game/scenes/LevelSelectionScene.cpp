@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/scenes/GameScene.h"
+#include "game/scenes/NodeNames.h"
 #include "game/state/GameManager.h"
 #include "game/state/Tables.h"
 #include "vela/2d/Label.h"
@@ -29,10 +30,6 @@ constexpr int kMarkZ = 9999;
 
 vela::Size visibleSize() {
     return vela::Director::getInstance()->getVisibleSize();
-}
-
-std::string indexed(const char* list, size_t i) {
-    return std::string(list) + "[" + std::to_string(i) + "]";
 }
 
 // Both groups by half the screen width, the top one by dx and the bottom one the other way.
@@ -118,7 +115,7 @@ bool LevelSelectionScene::init() {
             tile->setPosition(layout.tilePositions[x][y]);
             tile->setScale(layout.scale);
             tile->setTag(n);
-            tile->setName(indexed("tileSprites", tileSprites.size()));
+            tile->setName(indexedName("tileSprites", static_cast<int>(tileSprites.size())));
             boardLayer->addChild(tile, getTileZOrder(x, y));
             tile->retain();
             tileSprites.push_back(tile);
@@ -129,7 +126,7 @@ bool LevelSelectionScene::init() {
             mark->setPosition(tile->getPosition());
             mark->setColor(getInverseTileColor(n % 2));
             mark->setScale(layout.scale);
-            mark->setName(indexed("numberSprites", numberSprites.size()));
+            mark->setName(indexedName("numberSprites", static_cast<int>(numberSprites.size())));
             boardLayer->addChild(mark, kMarkZ);
             mark->retain();
             numberSprites.push_back(mark);
