@@ -173,33 +173,27 @@ void GameScene::setupLines() {
     const float d = neighbourDistance;
     const float length = nearestWhole((7.0f * d + d / 6.0f) * 0.449319f);
     const Vec2 nudge(-9.0f * scale, 5.0f * scale);
+    // A strip lies along its lane's diagonal, skewed onto the board's plane; added and kept.
+    auto addStrip = [&](const char* list, int k, const Color4B& colour, const Vec2& position) {
+        LayerColor* layer = LayerColor::create(colour, strip, length);
+        layer->setName(indexedName(list, k));
+        layer->setSkewX(63.3f);
+        layer->setSkewY(-27.0f);
+        layer->setIgnoreAnchorPointForPosition(false);
+        layer->setAnchorPoint(Vec2(0, 0));
+        layer->setPosition(position);
+        linesLayer->addChild(layer);
+        layer->retain();
+        return layer;
+    };
     for (int k = 0; k < board.laneCount; ++k) {
         const Color4B colour(getTileColor(board.laneColors[k]), 255);
-
-        LayerColor* low = LayerColor::create(colour, strip, length);
-        low->setName(indexedName("laneStripsLow", k));
-        low->setSkewX(63.3f);
-        low->setSkewY(-27.0f);
-        low->setIgnoreAnchorPointForPosition(false);
-        low->setAnchorPoint(Vec2(0, 0));
-        low->setPosition(getTilePositionForIndex(board.laneFirstTile[k]) -
-                         Vec2(4 * tileWidth, 4 * tileHeight) + nudge);
-
-        LayerColor* high = LayerColor::create(colour, strip, length);
-        high->setName(indexedName("laneStripsHigh", k));
-        high->setSkewX(63.3f);
-        high->setSkewY(-27.0f);
-        high->setIgnoreAnchorPointForPosition(false);
-        high->setAnchorPoint(Vec2(0, 0));
-        high->setPosition(getTilePositionForIndex(board.laneLastTile[k]) +
-                          Vec2(tileWidth / 2, tileHeight / 2) + nudge);
-
-        linesLayer->addChild(low);
-        linesLayer->addChild(high);
-        low->retain();
-        high->retain();
-        laneStripsLow.push_back(low);
-        laneStripsHigh.push_back(high);
+        laneStripsLow.push_back(addStrip(
+            "laneStripsLow", k, colour,
+            getTilePositionForIndex(board.laneFirstTile[k]) - Vec2(4 * tileWidth, 4 * tileHeight) + nudge));
+        laneStripsHigh.push_back(addStrip(
+            "laneStripsHigh", k, colour,
+            getTilePositionForIndex(board.laneLastTile[k]) + Vec2(tileWidth / 2, tileHeight / 2) + nudge));
     }
 }
 
