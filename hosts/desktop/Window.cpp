@@ -119,6 +119,7 @@ void Window::close() {
         if (_buffer) glDeleteBuffers(1, &_buffer);
         if (_program) glDeleteProgram(_program);
         _fbo = _texture = _buffer = _program = 0;
+        _targetFailed = false;
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
     }
@@ -155,6 +156,8 @@ Letterbox Window::currentLetterbox(int& drawableWidth, int& drawableHeight) cons
 
 bool Window::ensureTarget() {
     if (_fbo) return true;
+    if (_targetFailed) return false;
+    _targetFailed = true;
     std::string error;
     _program = vela::buildGLProgram(kVertexShader, kFragmentShader, &error);
     if (!_program) {
@@ -187,6 +190,7 @@ bool Window::ensureTarget() {
         _fbo = 0;
         return false;
     }
+    _targetFailed = false;
     return true;
 }
 

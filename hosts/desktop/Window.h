@@ -76,6 +76,8 @@ class Window : public vela::Renderer {
     uint32_t _fbo = 0, _texture = 0;
     uint32_t _program = 0, _buffer = 0;
     int _attrPosition = -1, _uniformTexture = -1;
+    // Set when the target cannot be made, so that it is tried (and logged) once, not every frame.
+    bool _targetFailed = false;
 };
 
 }  // namespace lanes::desktop
