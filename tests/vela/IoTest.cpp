@@ -42,8 +42,13 @@ TEST_F(IoTest, FileLookupStaysInsideSearchAndWritablePaths) {
     const std::vector<uint8_t> bytes = {0x00, 0xff, 0x0a, 0x00};
     EXPECT_TRUE(fu->writeDataToFile(bytes, "blob.bin"));
     EXPECT_EQ(fu->getDataFromFile(fu->getWritablePath() + "blob.bin"), bytes);
-    EXPECT_FALSE(fu->writeDataToFile(bytes, "../res/evil"));
+    std::string error;
+    EXPECT_FALSE(fu->writeDataToFile(bytes, "../res/evil", &error));
+    EXPECT_EQ(error, "outside the writable path");
     EXPECT_FALSE(std::filesystem::exists(dir / "res/evil"));
+    // Inside the writable path but into a folder that is not there: the failing step is named.
+    EXPECT_FALSE(fu->writeDataToFile(bytes, "missing/blob.bin", &error));
+    EXPECT_EQ(error.rfind("cannot create the temporary file: ", 0), 0u) << error;
 
     // Search paths are tried in order.
     writeFile("hd/fonts/a.ttf", "hd font");
