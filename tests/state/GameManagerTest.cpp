@@ -1,5 +1,6 @@
 // GameManager: creation, current level and progress, and the progress file through the host.
 #include <sys/resource.h>
+#include <sys/time.h>
 
 #include <csignal>
 
@@ -300,4 +301,26 @@ TEST_F(GameManagerTest, FailedSavesKeepTheOldFileAndGoOn) {
     // And the next save works.
     gm->saveData();
     EXPECT_EQ(storedText().substr(0, 6), "5,0,0#");
+}
+
+// Wall-clock seconds since 1970 with the microseconds as the fraction, as the system clock
+// gives them.
+TEST_F(GameManagerTest, CurrentTimeIsTheWallClockToTheMicrosecond) {
+    auto systemNow = [] {
+        timeval now{};
+        gettimeofday(&now, nullptr);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_usec) / 1000000.0;
+    };
+    GameManager* gm = GameManager::getInstance();
+    const double before = systemNow();
+    const double got = gm->getCurrentTime();
+    const double after = systemNow();
+    EXPECT_GE(got, before);
+    EXPECT_LE(got, after);
+    // Two readings a few milliseconds apart differ by about that much: not whole seconds.
+    const double first = gm->getCurrentTime();
+    usleep(5000);
+    const double gap = gm->getCurrentTime() - first;
+    EXPECT_GT(gap, 0.004);
+    EXPECT_LT(gap, 1.0);
 }
