@@ -123,6 +123,20 @@ TEST_F(EventsTest, CustomListenersAreSafeToAddAndRemoveDuringDispatch) {
     EXPECT_EQ(calls.back(), "other");
 }
 
+TEST_F(EventsTest, CustomListenersHearInFixedPriorityOrder) {
+    EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+    std::vector<std::string> calls;
+    auto listener = [&](const char* name) {
+        return EventListenerCustom::create("kry46", [&calls, name](EventCustom*) { calls.push_back(name); });
+    };
+    d->addEventListenerWithFixedPriority(listener("late"), 5);
+    d->addEventListenerWithFixedPriority(listener("early"), -3);
+    d->addCustomEventListener("kry46", [&](EventCustom*) { calls.push_back("default"); });  // priority 1
+    d->addEventListenerWithFixedPriority(listener("default, added later"), 1);
+    d->dispatchCustomEvent("kry46");
+    EXPECT_EQ(calls, (std::vector<std::string>{"early", "default", "default, added later", "late"}));
+}
+
 class MenuTest : public EventsTest {
   protected:
     MenuItemLabel* button(const std::string& text, std::vector<std::string>& pressed) {

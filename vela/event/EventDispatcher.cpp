@@ -123,12 +123,22 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (event->getType() == Event::Type::TOUCH) return;  // touches come through dispatchTouch
     auto* custom = static_cast<EventCustom*>(event);
     ++_dispatching;
-    // Added listeners wait in _pending, so the size and the slots stay put during the loop.
-    for (size_t i = 0; i < _listeners.size(); ++i) {
-        EventListener* l = _listeners[i];
-        if (l->_removed || !l->_enabled || l->_type != EventListener::Type::CUSTOM) continue;
+    // Lowest fixed priority first, equal ones in the order they were added. A local list: a
+    // callback may dispatch another event. Added listeners wait in _pending and hear the next one.
+    std::vector<EventListenerCustom*> order;
+    for (EventListener* l : _listeners) {
+        if (l->_removed || l->_type != EventListener::Type::CUSTOM) continue;
         auto* c = static_cast<EventListenerCustom*>(l);
-        if (c->_eventName != custom->getEventName() || !c->_callback) continue;
+        if (c->_eventName != custom->getEventName()) continue;
+        auto at = std::upper_bound(order.begin(), order.end(), c,
+                                   [](const EventListener* a, const EventListener* b) {
+                                       return a->_fixedPriority < b->_fixedPriority;
+                                   });
+        order.insert(at, c);
+    }
+    for (EventListenerCustom* c : order) {
+        // Removed or switched off by an earlier callback of this same dispatch.
+        if (c->_removed || !c->_enabled || !c->_callback) continue;
         c->_callback(custom);
         if (event->isStopped()) break;
     }

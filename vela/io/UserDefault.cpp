@@ -104,8 +104,9 @@ bool UserDefault::flush() {
         text += typed.substr(2);
         text += '\n';
     }
-    if (!FileUtils::writeFileAtomically(_path, text.data(), text.size())) {
-        log("vela: could not write settings file %s", _path.c_str());
+    std::string error;
+    if (!FileUtils::writeFileAtomically(_path, text.data(), text.size(), &error)) {
+        log("vela: could not write settings file %s: %s", _path.c_str(), error.c_str());
         return false;
     }
     return true;
