@@ -208,6 +208,26 @@ TEST_F(SceneGraphTest, FadeRunsEntranceHookOnlyAtItsEndAndBlocksTouches) {
     second->release();
 }
 
+TEST_F(SceneGraphTest, AFadeStartedDuringAFadeEndsOnTheNewestScene) {
+    // The first fade's own end comes before the second's: it must not bring its scene back.
+    HookScene* first = HookScene::create();
+    HookScene* second = HookScene::create();
+    HookScene* third = HookScene::create();
+    for (HookScene* s : {first, second, third}) s->retain();
+    Director::getInstance()->runWithScene(first);
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, second));
+    frames(10);
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, third));
+    frames(60);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), third);
+    EXPECT_EQ(first->events, (std::vector<std::string>{"enter", "entrance@0", "exit"}));
+    EXPECT_EQ(second->events, (std::vector<std::string>{"enter", "exit"}));  // no entrance, left once
+    EXPECT_EQ(third->events, (std::vector<std::string>{"enter", "entrance@41"}));
+    EXPECT_FALSE(second->isRunning());
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isTouchEnabled());
+    for (HookScene* s : {first, second, third}) s->release();
+}
+
 TEST_F(SceneGraphTest, NodesAddedToARunningSceneEnterAndGetTheirEntranceHook) {
     Scene* scene = runScene();
     HookScene* late = HookScene::create();  // any node type will do; this one records hooks

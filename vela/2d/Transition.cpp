@@ -45,15 +45,18 @@ void TransitionScene::finish() {
     _finished = true;
     exitOutScene();
     // The director swaps the incoming scene in at the end of this frame's update and then
-    // runs its entrance hook.
-    Director::getInstance()->replaceScene(_inScene);
+    // runs its entrance hook. A transition that a newer one has taken over as its outgoing
+    // scene only shows its end: the newer transition decides what runs next.
+    Director* director = Director::getInstance();
+    if (director->getRunningScene() == this) director->replaceScene(_inScene);
 }
 
 void TransitionScene::onExit() {
     Scene::onExit();
     exitOutScene();
-    // Left before its end (another scene replaced it): the incoming scene leaves too.
-    if (!_finished && _inScene->isRunning()) {
+    // Left before the director took the incoming scene over (another scene replaced this one,
+    // or a newer transition is done with it): the incoming scene leaves too.
+    if (_inScene->isRunning() && Director::getInstance()->getRunningScene() != _inScene) {
         _inScene->onExit();
         _inScene->cleanup();
     }
