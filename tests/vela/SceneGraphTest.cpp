@@ -228,6 +228,25 @@ TEST_F(SceneGraphTest, AFadeStartedDuringAFadeEndsOnTheNewestScene) {
     for (HookScene* s : {first, second, third}) s->release();
 }
 
+TEST_F(SceneGraphTest, ASceneAskedForOnTheFadesLastFrameIsNotLost) {
+    HookScene* first = HookScene::create();
+    HookScene* second = HookScene::create();
+    HookScene* third = HookScene::create();
+    for (HookScene* s : {first, second, third}) s->retain();
+    Director::getInstance()->runWithScene(first);
+    // The incoming scene's own timer ends on the very frame the fade does, and moves on.
+    second->runAction(Sequence::create(
+        DelayTime::create(0.5f), CallFunc::create([third] { Director::getInstance()->replaceScene(third); }),
+        nullptr));
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, second));
+    frames(31);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), third);
+    EXPECT_EQ(second->events, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_EQ(third->events, (std::vector<std::string>{"enter", "entrance@31"}));
+    EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isTouchEnabled());
+    for (HookScene* s : {first, second, third}) s->release();
+}
+
 TEST_F(SceneGraphTest, NodesAddedToARunningSceneEnterAndGetTheirEntranceHook) {
     Scene* scene = runScene();
     HookScene* late = HookScene::create();  // any node type will do; this one records hooks

@@ -46,9 +46,10 @@ void TransitionScene::finish() {
     exitOutScene();
     // The director swaps the incoming scene in at the end of this frame's update and then
     // runs its entrance hook. A transition that a newer one has taken over as its outgoing
-    // scene only shows its end: the newer transition decides what runs next.
+    // scene only shows its end: the newer transition decides what runs next; so does a scene
+    // asked for in this same frame before the end came.
     Director* director = Director::getInstance();
-    if (director->getRunningScene() == this) director->replaceScene(_inScene);
+    if (director->getRunningScene() == this && !director->hasPendingScene()) director->replaceScene(_inScene);
 }
 
 void TransitionScene::onExit() {

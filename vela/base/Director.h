@@ -4,8 +4,9 @@
 // A host (or a test) calls step(dt) once per frame: the scheduler (and with it every action)
 // advances by dt times the time scale, queued touches are delivered (so what they start first
 // moves on the next frame), a pending scene switch takes place, the scene is drawn into the
-// draw list and handed to the renderer (if any), and the autorelease pool is drained. While the frame loop is stopped (the app is in the
-// background) step() only delivers touches and drains the pool: no updates, no actions, no drawing.
+// draw list and handed to the renderer (if any), and the autorelease pool is drained. While the frame loop is
+// stopped (the app is in the background) step() only delivers touches and drains the pool: no updates, no
+// actions, no drawing.
 #pragma once
 
 #include <vector>
@@ -58,6 +59,8 @@ class Director {
     // The switch happens at the next step, after the scheduler has run.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
+    // A scene asked for by replaceScene that the next step will switch to.
+    bool hasPendingScene() const { return _nextScene != nullptr; }
     // Ends the running scene and asks the host to quit.
     void end();
     bool isEnded() const { return _ended; }
