@@ -48,9 +48,9 @@ TEST_F(EventsTest, FrontMostListenerFirstClaimingAndSwallowing) {
     Director::getInstance()->handleTouchMove(7, 120, 100);
     Director::getInstance()->handleTouchEnd(7, 120, 100);
     frames(1);
-    // Top declines; front and back both claim (no swallowing) and both hear the rest.
-    EXPECT_EQ(seen, (std::vector<std::string>{"top:began", "front:began", "back:began", "back:moved",
-                                              "front:moved", "back:ended", "front:ended"}));
+    // Top declines; front and back both claim (no swallowing) and both hear the rest, front first.
+    EXPECT_EQ(seen, (std::vector<std::string>{"top:began", "front:began", "back:began", "front:moved",
+                                              "back:moved", "front:ended", "back:ended"}));
 
     seen.clear();
     Director::getInstance()->getEventDispatcher()->removeEventListener(topListener);
@@ -260,6 +260,24 @@ TEST_F(EventsTest, SwipeRecogniserClassifiesByDominantAxisAndMask) {
     seen.clear();
     swipe->setCancelsTouchesInView(true);
     drag({200, 200}, {100, 200}, 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"scene:began", "scene:cancelled"}));
+}
+
+TEST_F(EventsTest, SwipeAddedAfterTheScenesListenerCancelsItOnAQuickSwipe) {
+    // The scene's own listener is there first; a quick swipe reports nothing but its end.
+    Scene* scene = runScene();
+    listen(scene, "scene", true, false);
+    auto* swipe = SwipeGestureRecognizer::create();
+    swipe->setDirection(SWIPE_LEFT);
+    swipe->setCancelsTouchesInView(true);
+    int swipes = 0;
+    swipe->setTarget([&](const Swipe&) { ++swipes; });
+    scene->addChild(swipe);
+    Director::getInstance()->handleTouchBegin(1, 400, 400);
+    frames(1);
+    Director::getInstance()->handleTouchEnd(1, 200, 400);
+    frames(1);
+    EXPECT_EQ(swipes, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"scene:began", "scene:cancelled"}));
 }
 

@@ -221,10 +221,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
             }
         }
     } else {
-        for (size_t i = 0; i < _listeners.size(); ++i) {
-            EventListener* base = _listeners[i];
-            if (base->_type != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
-            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        std::vector<EventListenerTouchOneByOne*> order;
+        collectClaimants(touch, order);
+        for (EventListenerTouchOneByOne* l : order) {
             auto claim = std::find(l->_claimed.begin(), l->_claimed.end(), touch);
             if (claim == l->_claimed.end()) continue;
             if (l->_removed || !l->_enabled || !_touchEnabled) {
@@ -241,6 +240,29 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
     }
     --_dispatching;
     sweep();
+}
+
+void EventDispatcher::collectClaimants(Touch* touch, std::vector<EventListenerTouchOneByOne*>& order) {
+    auto claims = [touch](const EventListener* base) {
+        if (base->_type != EventListener::Type::TOUCH_ONE_BY_ONE) return false;
+        const auto& claimed = static_cast<const EventListenerTouchOneByOne*>(base)->_claimed;
+        return std::find(claimed.begin(), claimed.end(), touch) != claimed.end();
+    };
+    size_t count = 0;
+    for (EventListener* l : _listeners) count += claims(l) ? 1 : 0;
+    if (count == 0) return;
+    // Several listeners share the touch: they hear its moves and its end front-most first, as
+    // they heard its start, so that one of them may cancel it for those behind.
+    if (count > 1) {
+        sortTouchListeners();
+        for (EventListenerTouchOneByOne* l : _touchOrder)
+            if (claims(l)) order.push_back(l);
+    }
+    // The rest (a listener switched off, removed or whose node has left the scene) in the order
+    // they were added; they only drop the touch.
+    for (EventListener* l : _listeners)
+        if (claims(l) && std::find(order.begin(), order.end(), l) == order.end())
+            order.push_back(static_cast<EventListenerTouchOneByOne*>(l));
 }
 
 void EventDispatcher::cancelTouch(Touch* touch, EventListener* keep) {

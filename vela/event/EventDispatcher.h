@@ -52,6 +52,8 @@ class EventDispatcher : public Ref {
   private:
     void addListener(EventListener* listener);
     void sortTouchListeners();
+    // The listeners holding `touch`, in the order they are to hear its moves and end.
+    void collectClaimants(Touch* touch, std::vector<EventListenerTouchOneByOne*>& order);
     void collectSceneGraphOrder(Node* node);
     void sweep();
 
