@@ -158,6 +158,12 @@ bool Driver::touch(Command::Verb verb, float x, float y, std::string& error) {
         vela::log("lanes-headless: touch at %.1f %.1f is outside the %dx%d frame\n", x, y,
                   _options.frameWidth, _options.frameHeight);
     }
+    if (_inBackground) {
+        // A device hands no touches to an app in the background; the script's touch only takes its frame.
+        vela::log("lanes-headless: touch at %.1f %.1f not delivered, the game is in the background\n", x, y);
+        advanceFrames(1);
+        return true;
+    }
     switch (verb) {
         case Command::Verb::Down:
             if (_fingerDown) {
@@ -229,9 +235,14 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
             return true;
         }
         case Command::Verb::Background:
+            // As on a device, a finger held down when the app leaves is lost to it.
+            if (_fingerDown) director->handleTouchCancel(kFinger, 0, 0);
+            _fingerDown = false;
+            _inBackground = true;
             if (app) app->applicationDidEnterBackground();
             return true;
         case Command::Verb::Foreground:
+            _inBackground = false;
             if (app) app->applicationWillEnterForeground();
             return true;
         case Command::Verb::Shot:

@@ -89,6 +89,7 @@ class Driver {
     bool _renderAheadOk = false;
     std::string _renderAheadError;
     bool _fingerDown = false;
+    bool _inBackground = false;  // between `background` and `foreground`: no touches reach the game
     unsigned long _frames = 0;
     double _firstFrameMs = -1.0;
 };

@@ -132,6 +132,19 @@ TEST_F(HeadlessDriverTest, TouchesArriveInDesignPointsAndTapNodeFindsTheVisibleN
     EXPECT_FALSE(driver.isFingerDown());
 }
 
+TEST_F(HeadlessDriverTest, NoTouchReachesTheGameInTheBackground) {
+    Driver driver(options);
+    // A finger down when the app leaves is cancelled; taps while away are not delivered; the
+    // finger is free again on return.
+    ASSERT_TRUE(runScript(driver, "down 100 900\nbackground\ntap-node button\nup 100 900\nforeground\n"
+                                  "tap 100 900\n"))
+        << error;
+    const std::vector<std::string> expected = {"began 50 30", "began 50 30", "ended 50 30"};
+    EXPECT_EQ(app.touches, expected);
+    EXPECT_EQ(app.button->getColor(), vela::Color3B(255, 0, 0));
+    EXPECT_FALSE(driver.isFingerDown());
+}
+
 TEST_F(HeadlessDriverTest, DumpListsEveryNodeDepthFirstInDrawOrder) {
     Driver driver(options);
     const fs::path file = dir / "scene.jsonl";
