@@ -4,7 +4,7 @@
 
 #include "game/board/LevelCheck.h"
 #include "game/board/Solver.h"
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 namespace {
 

@@ -4,20 +4,8 @@
 #include "game/state/GameManager.h"
 #include "vela/base/Director.h"
 
-namespace {
-bool editorEntryEnabled = false;
-}
-
-bool isEditorEntryEnabled() {
-    return editorEntryEnabled;
-}
-
-void setEditorEntryEnabled(bool enabled) {
-    editorEntryEnabled = enabled;
-}
-
 EditorScene* createEditorEntryScene() {
-    editorEntryEnabled = true;
+    setEditorEntryEnabled(true);
     GameManager::getInstance()->setIsTestMode(true);
     return EditorScene::createScene();
 }

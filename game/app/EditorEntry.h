@@ -11,6 +11,8 @@
 //     if (options.editor) startEditorEntry();
 #pragma once
 
+#include "game/state/RunMode.h"
+
 namespace vela {
 class Scene;
 }
@@ -24,9 +26,3 @@ bool startEditorEntry();
 // The editor scene as the entry opens it, for hosts that pick their first scene themselves:
 // marks the run, sets the test-mode flag and builds the scene (null on failure).
 EditorScene* createEditorEntryScene();
-
-// True once the run was started in the editor; the play scene shows "EDIT" and skips the
-// tutorial only then.
-bool isEditorEntryEnabled();
-// Tests and hosts that reuse the process: forget the mark.
-void setEditorEntryEnabled(bool enabled);

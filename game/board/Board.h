@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 
 // Neighbour directions of getAdjacentTileIndex.
 enum TileDirection : int {

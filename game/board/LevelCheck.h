@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 
 struct LevelProblem {
     std::string property;  // which rule, e.g. "one empty tile"

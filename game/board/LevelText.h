@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 
 // The record as export text, ending with "},"; no line feed after it. Writes the
 // record's own theme index (the editor's captures always carry 0).

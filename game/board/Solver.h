@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 
 struct SolveResult {
     bool loaded = false;       // false when Board::load refused the record

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/board/Tables.h"
 #include "game/state/GameManager.h"
-#include "game/state/Tables.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/base/Director.h"

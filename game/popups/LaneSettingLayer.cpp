@@ -5,8 +5,8 @@
 
 #include "game/board/Layout.h"
 #include "game/popups/EditorPanel.h"
-#include "game/popups/PopUpDelegate.h"
-#include "game/scenes/NodeNames.h"
+#include "game/ui/NodeNames.h"
+#include "game/ui/PopUpDelegate.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Menu.h"
 #include "vela/base/Director.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "game/popups/PopUpLayer.h"
-#include "game/state/Level.h"
+#include "game/board/Level.h"
+#include "game/ui/PopUpLayer.h"
 
 namespace vela {
 class Label;

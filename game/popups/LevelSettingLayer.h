@@ -4,7 +4,7 @@
 // "CANCEL" reports onPopUpClosed. The owner shows and hides the layer.
 #pragma once
 
-#include "game/popups/PopUpLayer.h"
+#include "game/ui/PopUpLayer.h"
 
 namespace vela {
 class Label;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/popups/PopUpDelegate.h"
+#include "game/board/Tables.h"
 #include "game/state/GameManager.h"
-#include "game/state/Tables.h"
+#include "game/ui/PopUpDelegate.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"

@@ -14,7 +14,7 @@
 // "soundItem", "quitItem", "restartItem", "closeItem").
 #pragma once
 
-#include "game/popups/PopUpLayer.h"
+#include "game/ui/PopUpLayer.h"
 #include "vela/math/Types.h"
 
 namespace vela {

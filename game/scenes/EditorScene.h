@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/board/Board.h"
-#include "game/popups/PopUpDelegate.h"
-#include "game/state/Level.h"
+#include "game/board/Level.h"
+#include "game/ui/PopUpDelegate.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
 

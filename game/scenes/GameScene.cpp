@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "game/app/EditorEntry.h"
+#include "game/board/Tables.h"
 #include "game/scenes/LevelSelectionScene.h"
-#include "game/scenes/NodeNames.h"
 #include "game/state/GameManager.h"
-#include "game/state/Tables.h"
+#include "game/state/RunMode.h"
+#include "game/ui/NodeNames.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"

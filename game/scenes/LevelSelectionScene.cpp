@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "game/board/Tables.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/NodeNames.h"
 #include "game/state/GameManager.h"
-#include "game/state/Tables.h"
+#include "game/ui/NodeNames.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"

@@ -15,7 +15,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
 

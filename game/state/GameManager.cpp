@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "game/app/HostBridge.h"
+#include "game/board/Tables.h"
+#include "game/state/HostBridge.h"
 #include "game/state/ProgressFile.h"
-#include "game/state/Tables.h"
 #include "vela/2d/SpriteFrameCache.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Director.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 #include "vela/base/Ref.h"
 
 namespace vela {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 
 namespace progress {
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <functional>
 
-#include "game/app/HostBridge.h"
+#include "game/state/HostBridge.h"
 #include "vela/base/Log.h"
 #include "vela/platform/HostMethods.h"
 

@@ -8,7 +8,7 @@
 
 #include "hosts/common/GameStartup.h"
 #include "hosts/common/HostCipher.h"
-#include "hosts/headless/SceneDump.h"
+#include "hosts/common/SceneDump.h"
 #include "vela/2d/Scene.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Director.h"

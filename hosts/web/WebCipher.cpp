@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/HostBridge.h"
+#include "game/state/HostBridge.h"
 #include "vela/base/Log.h"
 #include "vela/platform/HostMethods.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/app/GameApplication.h"
-#include "hosts/headless/SceneDump.h"
+#include "hosts/common/SceneDump.h"
 #include "hosts/web/WebCipher.h"
 #include "vela/2d/Scene.h"
 #include "vela/audio/AudioEngine.h"

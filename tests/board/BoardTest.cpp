@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 #include "tests/board/LoadedBoard.h"
 
 namespace {

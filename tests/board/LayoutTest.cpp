@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 #include "tests/board/LoadedBoard.h"
 
 namespace {

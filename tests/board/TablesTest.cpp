@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/board/Board.h"
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

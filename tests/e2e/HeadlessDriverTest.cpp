@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/HostBridge.h"
+#include "game/state/HostBridge.h"
 #include "hosts/headless/Driver.h"
 #include "vela/vela.h"
 
@@ -136,8 +136,9 @@ TEST_F(HeadlessDriverTest, NoTouchReachesTheGameInTheBackground) {
     Driver driver(options);
     // A finger down when the app leaves is cancelled; taps while away are not delivered; the
     // finger is free again on return.
-    ASSERT_TRUE(runScript(driver, "down 100 900\nbackground\ntap-node button\nup 100 900\nforeground\n"
-                                  "tap 100 900\n"))
+    ASSERT_TRUE(runScript(driver,
+                          "down 100 900\nbackground\ntap-node button\nup 100 900\nforeground\n"
+                          "tap 100 900\n"))
         << error;
     const std::vector<std::string> expected = {"began 50 30", "began 50 30", "ended 50 30"};
     EXPECT_EQ(app.touches, expected);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "game/board/Tables.h"
 #include "game/state/GameManager.h"
 #include "game/state/ProgressFile.h"
-#include "game/state/Tables.h"
 #include "hosts/common/HostCipher.h"
 #include "tests/state/TestOgg.h"
 #include "vela/audio/AudioEngine.h"

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "game/app/HostBridge.h"
+#include "game/state/HostBridge.h"
 #include "tests/state/GameFixture.h"
 #include "vela/base/Director.h"
 #include "vela/event/EventDispatcher.h"

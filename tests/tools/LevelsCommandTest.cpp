@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/board/LevelText.h"
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST_F(LevelsCommand, GenerateIsReproducibleAndItsLevelsVerify) {
 
 TEST_F(LevelsCommand, TheCommittedTableIsTheToolsOutput) {
     const std::string source = fromEnvironment("LANES_SOURCE_DIR", LANES_DEFAULT_SOURCE_DIR);
-    std::ifstream in(source + "/game/state/LevelTable.cpp", std::ios::binary);
+    std::ifstream in(source + "/game/board/LevelTable.cpp", std::ios::binary);
     ASSERT_TRUE(in) << source;
     std::stringstream committed;
     committed << in.rdbuf();
@@ -176,7 +176,7 @@ TEST_F(LevelsCommand, ThePlanRebuildsTheCommittedTable) {
     const std::string out = (dir_ / "LevelTable.cpp").string();
     ASSERT_EQ(run("table " + levels + " -o " + out).status, 0);
     std::ifstream rebuilt(out, std::ios::binary);
-    std::ifstream committed(source + "/game/state/LevelTable.cpp", std::ios::binary);
+    std::ifstream committed(source + "/game/board/LevelTable.cpp", std::ios::binary);
     std::stringstream a, b;
     a << rebuilt.rdbuf();
     b << committed.rdbuf();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 #include "tools/art/AtlasKey.h"
 #include "tools/art/Canvas.h"
 #include "tools/art/Font.h"

@@ -346,7 +346,7 @@ std::string levelTableSource(const std::vector<Level>& levels) {
         "// clang-format off\n"
         "// The sixty levels, written by `levels table`: change them with the level tools\n"
         "// (tools/levels/plan.txt), not by hand. Each record is in the editor's export text.\n"
-        "#include \"game/state/Tables.h\"\n"
+        "#include \"game/board/Tables.h\"\n"
         "\n"
         "const Level levelTable[kLevelCount] = {\n";
     for (std::size_t i = 0; i < levels.size(); ++i) {

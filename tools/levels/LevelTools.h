@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board/Level.h"
 #include "game/board/Solver.h"
-#include "game/state/Level.h"
 
 // What a generated level looks like. Holes are placed at random, and the shape is
 // kept only when its cells hang together, its outer rows and columns are used and

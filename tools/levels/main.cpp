@@ -22,7 +22,7 @@
 #include "game/board/LevelCheck.h"
 #include "game/board/LevelText.h"
 #include "game/board/Solver.h"
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 #include "tools/levels/LevelTools.h"
 
 namespace {

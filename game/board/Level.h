@@ -8,14 +8,14 @@
 #include "vela/math/Types.h"
 
 struct Level {
-    vela::Size size;                 // columns, rows (whole numbers 1..10 stored as floats)
-    int32_t themeIndex;              // row of themeTable, 0..13
-    int32_t laneCount;               // 1..10
-    int32_t laneColorIndexes[10];    // colour index 0, 1 or 2 of each lane
-    int32_t tileStates[100];         // -1 hole, 0 empty tile, n >= 1 block with n moves left
-    int32_t tileLaneIndexes[100];    // home lane of the block that starts in each cell
-    int32_t moveCount;               // used entries of moves, 0..100
-    int32_t moves[100];              // the stored solution, tile indexes in order
+    vela::Size size;               // columns, rows (whole numbers 1..10 stored as floats)
+    int32_t themeIndex;            // row of themeTable, 0..13
+    int32_t laneCount;             // 1..10
+    int32_t laneColorIndexes[10];  // colour index 0, 1 or 2 of each lane
+    int32_t tileStates[100];       // -1 hole, 0 empty tile, n >= 1 block with n moves left
+    int32_t tileLaneIndexes[100];  // home lane of the block that starts in each cell
+    int32_t moveCount;             // used entries of moves, 0..100
+    int32_t moves[100];            // the stored solution, tile indexes in order
 };
 
 constexpr int kLevelCount = 60;

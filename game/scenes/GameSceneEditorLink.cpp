@@ -1,8 +1,8 @@
 // The play scene's way back into the level editor: the editor's test cycle.
-#include "game/app/EditorEntry.h"
 #include "game/scenes/EditorScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
+#include "game/state/RunMode.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Transition.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/board/Layout.h"
+#include "game/board/Tables.h"
 #include "game/popups/SettingsLayer.h"
 #include "game/scenes/LevelSelectionScene.h"
-#include "game/state/Tables.h"
-#include "tests/scenes/game_scene_fixture.h"
+#include "tests/scenes/GameSceneFixture.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"

@@ -1,7 +1,7 @@
 // clang-format off
 // The sixty levels, written by `levels table`: change them with the level tools
 // (tools/levels/plan.txt), not by hand. Each record is in the editor's export text.
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 const Level levelTable[kLevelCount] = {
 // Level 0

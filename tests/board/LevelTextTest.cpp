@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "game/state/Tables.h"
-#include "tests/tools/LevelZeroExport.h"
+#include "game/board/Tables.h"
+#include "tests/board/LevelZeroExport.h"
 
 namespace {
 

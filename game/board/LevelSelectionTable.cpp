@@ -1,7 +1,7 @@
 // clang-format off
 // The layout of the level selection board: the numbers 1..10 of a set's levels in
 // a zig-zag column, 1 at the top. Only the size and the tile states are used.
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 const Level levelSelectionBoard =
 {

@@ -1,4 +1,4 @@
-#include "game/app/HostBridge.h"
+#include "game/state/HostBridge.h"
 
 #include <string>
 #include <vector>

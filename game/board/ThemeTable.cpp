@@ -2,7 +2,7 @@
 // 3..5 block and lane colour of colour index 0..2, 6..8 the inverse colour drawn
 // on such a block, 9 the flat tile of the empty cell, 10 unused. Themes 0..5
 // define two block colours only (slots 5 and 8 are black).
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 const vela::Color3B themeTable[kThemeCount][kThemeColorCount] = {
     {{238, 241, 231},

@@ -1,6 +1,6 @@
 // Hint Mode and the tutorial of the play scene, through real touches and 1/60 s steps.
-#include "game/state/Tables.h"
-#include "tests/scenes/game_scene_fixture.h"
+#include "game/board/Tables.h"
+#include "tests/scenes/GameSceneFixture.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Menu.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/state/ProgressFile.h"
-#include "tests/scenes/scene_world.h"
+#include "tests/scenes/SceneWorld.h"
 
 namespace popup_test {
 

@@ -1,4 +1,4 @@
-#include "game/popups/PopUpLayer.h"
+#include "game/ui/PopUpLayer.h"
 
 PopUpLayer* PopUpLayer::create(PopUpDelegate* delegate) {
     auto* popUp = new PopUpLayer();

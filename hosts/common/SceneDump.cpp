@@ -1,4 +1,4 @@
-#include "hosts/headless/SceneDump.h"
+#include "hosts/common/SceneDump.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/board/Board.h"
-#include "game/state/Tables.h"
-#include "tools/levels/LevelTools.h"
+#include "game/board/Tables.h"
+#include "tools/levels/LevelTools.h"  // generateLevel, for random fixtures
 
 namespace {
 

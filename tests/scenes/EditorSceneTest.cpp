@@ -2,7 +2,7 @@
 // RESET, the drag trail, lane recolouring, swipes and the refusals that keep the record sound.
 #include <algorithm>
 
-#include "tests/scenes/editor_fixture.h"
+#include "tests/scenes/EditorFixture.h"
 
 namespace {
 

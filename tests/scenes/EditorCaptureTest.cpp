@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/scenes/GameScene.h"
-#include "tests/scenes/editor_fixture.h"
-#include "tests/tools/LevelZeroExport.h"
+#include "tests/board/LevelZeroExport.h"
+#include "tests/scenes/EditorFixture.h"
 
 namespace {
 

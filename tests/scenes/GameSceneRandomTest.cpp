@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "game/board/Tables.h"
 #include "game/popups/SettingsLayer.h"
-#include "game/state/Tables.h"
-#include "tests/scenes/game_scene_fixture.h"
+#include "tests/scenes/GameSceneFixture.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Transition.h"
 #include "vela/action/ActionManager.h"

@@ -1,6 +1,6 @@
 // The bridge between the game and its host: outgoing calls through the host method registry,
 // native callbacks raising events on the real dispatcher, and the host cipher answering.
-#include "game/app/HostBridge.h"
+#include "game/state/HostBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/state/Tables.h"
+#include "game/board/Tables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // level selection board.
 #pragma once
 
-#include "game/state/Level.h"
+#include "game/board/Level.h"
 #include "vela/math/Types.h"
 
 extern const Level levelTable[kLevelCount];

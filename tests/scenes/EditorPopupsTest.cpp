@@ -1,6 +1,6 @@
 // The editor's pop-ups: the size dialog's arrows, its fresh level and CANCEL; the lane colour
 // dialog's rows, its steps and what it reports.
-#include "tests/scenes/editor_fixture.h"
+#include "tests/scenes/EditorFixture.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Scene.h"
 

@@ -9,11 +9,11 @@
 
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
+#include "game/board/Tables.h"
 #include "game/popups/SettingsLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LevelSelectionScene.h"
-#include "game/state/Tables.h"
-#include "tests/scenes/popup_world.h"
+#include "tests/scenes/PopupWorld.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/scenes/GameScene.h"
-#include "tests/scenes/scene_world.h"
+#include "tests/scenes/SceneWorld.h"
 #include "vela/2d/Sprite.h"
 #include "vela/2d/SpriteFrame.h"
 #include "vela/2d/SpriteFrameCache.h"

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/popups/PopUpDelegate.h"
-#include "game/popups/PopUpLayer.h"
 #include "game/popups/SettingsLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LevelSelectionScene.h"
-#include "tests/scenes/popup_world.h"
+#include "game/ui/PopUpDelegate.h"
+#include "game/ui/PopUpLayer.h"
+#include "tests/scenes/PopupWorld.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
