@@ -148,11 +148,19 @@ float nearestWhole(float v) {
     return std::round(v);
 }
 
+float getScreenRatio(vela::Size visibleSize) {
+    return visibleSize.height / visibleSize.width;
+}
+
+float byScreenShape(vela::Size visibleSize, float shortValue, float middleValue, float tallValue) {
+    const double ratio = getScreenRatio(visibleSize);
+    if (ratio <= 1.4) return shortValue;
+    if (ratio <= 1.6) return middleValue;
+    return tallValue;
+}
+
 float boardAspectFactor(vela::Size visibleSize) {
-    const float ratio = visibleSize.height / visibleSize.width;
-    if (ratio > 1.6) return 1.0f;
-    if (ratio > 1.4) return 0.9f;
-    return 0.8f;
+    return byScreenShape(visibleSize, 0.8f, 0.9f, 1.0f);
 }
 
 BoardLayout layoutBoard(const Board& board, vela::Size visibleSize) {

@@ -43,9 +43,16 @@ struct BoardLayout {
     std::vector<std::string> logLines;
 };
 
-// 1.0 above a height-to-width ratio of 1.6, 0.9 above 1.4, else 0.8. The ratio is
-// taken in single precision against double constants, so 10:16 counts as tall and
-// exactly 1.4 as short.
+// The screen's height-to-width ratio, in single precision. The screen classes widen it
+// and compare it with double constants, so 10:16 (just above 1.6 in single precision)
+// counts as tall and exactly 1.4 (just below) as short.
+float getScreenRatio(vela::Size visibleSize);
+
+// One of three values by the screen's class: ratio up to 1.4, up to 1.6, above 1.6.
+float byScreenShape(vela::Size visibleSize, float shortValue, float middleValue, float tallValue);
+
+// The board's aspect factor, 0.8, 0.9 or 1.0 by the screen's class; the editor's pop-ups
+// scale by it too.
 float boardAspectFactor(vela::Size visibleSize);
 
 // Layout of the play scene (and of the editor's test play).

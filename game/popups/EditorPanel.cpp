@@ -4,20 +4,15 @@
 
 #include "game/board/Tables.h"
 #include "game/state/GameManager.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/base/Director.h"
 
-namespace {
-
-const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
-
-}  // namespace
-
 EditorPanelColors currentEditorPanelColors() {
     const Level level = GameManager::getInstance()->getCurLevelData();
     const int theme = std::clamp(static_cast<int>(level.themeIndex), 0, kThemeCount - 1);
-    return EditorPanelColors{themeTable[theme][0], themeTable[theme][1]};
+    return EditorPanelColors{themeTable[theme][kThemeBackground], themeTable[theme][kThemeInterface]};
 }
 
 void addEditorPanel(vela::Node* popUp, const vela::Color3B& color, float width, float height) {
@@ -30,7 +25,7 @@ void addEditorPanel(vela::Node* popUp, const vela::Color3B& color, float width, 
 
 vela::MenuItemLabel* createEditorTextButton(const std::string& text, const vela::Color3B& color,
                                             const vela::MenuCallback& callback, float x, float y) {
-    vela::Label* label = vela::Label::createWithTTF(text, kFont, 16);
+    vela::Label* label = vela::Label::createWithTTF(text, kFontPath, 16);
     label->setColor(color);
     label->setAnchorPoint(vela::Vec2(0.5f, 0.5f));
     vela::MenuItemLabel* button = vela::MenuItemLabel::create(label, callback);

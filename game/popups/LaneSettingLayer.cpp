@@ -7,13 +7,13 @@
 #include "game/popups/EditorPanel.h"
 #include "game/ui/NodeNames.h"
 #include "game/ui/PopUpDelegate.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Menu.h"
 #include "vela/base/Director.h"
 
 namespace {
 
-const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
 constexpr float kFontSize = 16;
 constexpr int kMaxColor = 2;
 
@@ -42,7 +42,7 @@ bool LaneSettingLayer::init(PopUpDelegate* owner) {
     addEditorPanel(this, colors.panel, 236 * f, 440 * f);
 
     auto makeLabel = [&](const std::string& text) {
-        vela::Label* label = vela::Label::createWithTTF(text, kFont, kFontSize);
+        vela::Label* label = vela::Label::createWithTTF(text, kFontPath, kFontSize);
         label->setColor(textColor);
         label->setAnchorPoint(vela::Vec2(0.5f, 0.5f));
         return label;

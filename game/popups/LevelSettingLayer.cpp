@@ -8,6 +8,7 @@
 #include "game/popups/EditorPanel.h"
 #include "game/state/GameManager.h"
 #include "game/ui/PopUpDelegate.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Sprite.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
 constexpr uint8_t kDimmedOpacity = 70;
 
 }  // namespace
@@ -44,7 +44,7 @@ bool LevelSettingLayer::init(PopUpDelegate* owner) {
     addEditorPanel(this, colors.panel, panelWidth, panelHeight);
 
     auto addText = [&](const std::string& text, float size, float x, float y, const char* name) {
-        vela::Label* label = vela::Label::createWithTTF(text, kFont, size);
+        vela::Label* label = vela::Label::createWithTTF(text, kFontPath, size);
         label->setName(name);
         label->setColor(textColor);
         label->setAnchorPoint(vela::Vec2(0.5f, 0.5f));

@@ -6,6 +6,7 @@
 #include "game/board/Tables.h"
 #include "game/state/GameManager.h"
 #include "game/ui/PopUpDelegate.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/BuiltTitlingSb-Regular.ttf";
 constexpr const char* kButtonSound = "sfx/sfx-button.ogg";
 
 // Each component times f, truncated; no shipped theme goes past 255, but a new one must not wrap.
@@ -40,7 +40,7 @@ vela::Sprite* base(const char* frame, const vela::Color3B& color, float s, float
 }
 
 vela::Label* text(const std::string& string, const vela::Color3B& color, float s) {
-    auto* label = vela::Label::createWithTTF(string, kFont, 18.0f * s);
+    auto* label = vela::Label::createWithTTF(string, kFontPath, 18.0f * s);
     label->setColor(color);
     return label;
 }
@@ -65,13 +65,6 @@ SettingsLayer* SettingsLayer::create(PopUpDelegate* delegate) {
     return createWithDelegate<SettingsLayer>(delegate);
 }
 
-float SettingsLayer::getScreenScale(vela::Size visibleSize) {
-    const float ratio = visibleSize.height / visibleSize.width;
-    if (ratio <= 1.4) return 0.75f;
-    if (ratio <= 1.6) return 0.85f;
-    return 1.0f;
-}
-
 bool SettingsLayer::init(PopUpDelegate* delegate) {
     this->delegate = delegate;
 
@@ -83,7 +76,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
     const int themeIndex = GameManager::getInstance()->getCurLevelData().themeIndex;
     const vela::Color3B* theme = themeTable[themeIndex >= 0 && themeIndex < kThemeCount ? themeIndex : 0];
 
-    panelLayer = solidCentred(times(theme[0], 0.9), w, 250.0f * s, w / 2.0f, h / 2.0f);
+    panelLayer = solidCentred(times(theme[kThemeBackground], 0.9), w, 250.0f * s, w / 2.0f, h / 2.0f);
     panelLayer->setName("panelLayer");
     addChild(panelLayer, -1);
 
@@ -91,36 +84,40 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
     contentLayer->setName("contentLayer");
     addChild(contentLayer, 1);
 
-    auto* topStrip = solidCentred(times(theme[1], 0.85), w, 30.0f * s, w / 2.0f, h / 2.0f + 110.0f * s);
+    auto* topStrip =
+        solidCentred(times(theme[kThemeInterface], 0.85), w, 30.0f * s, w / 2.0f, h / 2.0f + 110.0f * s);
     topStrip->setName("topStrip");
     addChild(topStrip, 0);
 
-    auto* titleBase = base("ButtonBase.png", theme[1], s, -15.0f * s, topStrip->getPositionY());
+    auto* titleBase = base("ButtonBase.png", theme[kThemeInterface], s, -15.0f * s, topStrip->getPositionY());
     titleBase->setFlippedX(true);
     titleBase->setFlippedY(true);
     titleBase->setAnchorPoint(vela::Vec2(0.0f, 0.5f));
     titleBase->setName("titleBase");
     contentLayer->addChild(titleBase);
 
-    auto* title = text("SETTINGS", theme[2], s);
+    auto* title = text("SETTINGS", theme[kThemeInterface2], s);
     title->setPosition(38.0f * s, titleBase->getPositionY());
     title->setName("titleLabel");
     contentLayer->addChild(title);
 
-    auto* bottomStrip = solidCentred(times(theme[2], 1.2), w, 30.0f * s, w / 2.0f, h / 2.0f - 110.0f * s);
+    auto* bottomStrip =
+        solidCentred(times(theme[kThemeInterface2], 1.2), w, 30.0f * s, w / 2.0f, h / 2.0f - 110.0f * s);
     bottomStrip->setName("bottomStrip");
     addChild(bottomStrip, 0);
 
-    auto* closeBase = base("ButtonBase.png", theme[2], s, w + 15.0f * s, bottomStrip->getPositionY());
+    auto* closeBase =
+        base("ButtonBase.png", theme[kThemeInterface2], s, w + 15.0f * s, bottomStrip->getPositionY());
     closeBase->setAnchorPoint(vela::Vec2(1.0f, 0.5f));
     closeBase->setName("closeBase");
     contentLayer->addChild(closeBase);
 
     const float buttonRowY = closeBase->getPositionY() + 48.0f * s;
-    auto* quitBase = base("ButtonBaseFull.png", theme[2], s, w / 2.0f - 70.0f * s, buttonRowY);
+    auto* quitBase = base("ButtonBaseFull.png", theme[kThemeInterface2], s, w / 2.0f - 70.0f * s, buttonRowY);
     quitBase->setName("quitBase");
     contentLayer->addChild(quitBase);
-    auto* restartBase = base("ButtonBaseFull.png", theme[2], s, w / 2.0f + 70.0f * s, buttonRowY);
+    auto* restartBase =
+        base("ButtonBaseFull.png", theme[kThemeInterface2], s, w / 2.0f + 70.0f * s, buttonRowY);
     restartBase->setName("restartBase");
     contentLayer->addChild(restartBase);
 
@@ -135,25 +132,26 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
         const float y = static_cast<float>(y0 - i * d);
         const std::string row = i == 0 ? "music" : "sound";
 
-        auto* background = solidCentred(times(theme[2], 0.65 - 0.15 * i), 240.0f * s, 50.0f * s, w / 2.0f, y);
+        auto* background =
+            solidCentred(times(theme[kThemeInterface2], 0.65 - 0.15 * i), 240.0f * s, 50.0f * s, w / 2.0f, y);
         background->setName(row + "RowLayer");
         contentLayer->addChild(background);
 
-        auto* name = text(i == 0 ? "MUSIC" : "SOUND", theme[1], s);
+        auto* name = text(i == 0 ? "MUSIC" : "SOUND", theme[kThemeInterface], s);
         name->setAnchorPoint(vela::Vec2(0.0f, 0.5f));
         name->setHorizontalAlignment(vela::TextHAlignment::LEFT);
         name->setPosition(w / 2.0f - 105.0f * s, y);
         name->setName(row + "NameLabel");
         contentLayer->addChild(name);
 
-        auto* valueBase = base("ButtonBaseShort.png", theme[2], s, w / 2.0f + 75.0f * s, y);
+        auto* valueBase = base("ButtonBaseShort.png", theme[kThemeInterface2], s, w / 2.0f + 75.0f * s, y);
         valueBase->setName(row + "ValueBase");
         contentLayer->addChild(valueBase);
 
         // Until the first reload() the rows read "ON" and "OFF", whatever the switches say.
-        auto* value = vela::Label::createWithTTF(i == 0 ? "ON" : "OFF", kFont, 18.0f * s,
+        auto* value = vela::Label::createWithTTF(i == 0 ? "ON" : "OFF", kFontPath, 18.0f * s,
                                                  vela::Size(60.0f * s, 0.0f), vela::TextHAlignment::CENTER);
-        value->setColor(theme[1]);
+        value->setColor(theme[kThemeInterface]);
         value->setName(row + "ValueLabel");
         auto* item =
             vela::MenuItemLabel::create(value, vela::menuCallback(this, &SettingsLayer::selectToggleOption));
@@ -167,7 +165,8 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
 
     auto addButton = [&](const char* string, void (SettingsLayer::*action)(vela::Ref*), vela::Vec2 at,
                          float marginW, const char* name) {
-        auto* item = vela::MenuItemLabel::create(text(string, theme[1], s), vela::menuCallback(this, action));
+        auto* item = vela::MenuItemLabel::create(text(string, theme[kThemeInterface], s),
+                                                 vela::menuCallback(this, action));
         item->setPosition(at);
         item->setTouchMargin(marginW * s, 12.0f * s);
         item->setName(name);

@@ -51,9 +51,6 @@ class SettingsLayer : public PopUpLayer {
     void selectRestart(vela::Ref* sender);
     void selectClose(vela::Ref* sender);
 
-    // 0.75 when H / W <= 1.4, 0.85 up to 1.6, else 1.0 (single-precision ratio, double bounds).
-    static float getScreenScale(vela::Size visibleSize);
-
     vela::LayerColor* getPanelLayer() const { return panelLayer; }
     vela::Layer* getContentLayer() const { return contentLayer; }
     vela::Menu* getOptionMenu() const { return optionMenu; }

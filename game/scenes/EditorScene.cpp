@@ -11,6 +11,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "game/ui/NodeNames.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
@@ -23,8 +24,6 @@
 #include "vela/gesture/SwipeGestureRecognizer.h"
 
 namespace {
-
-const char* const kFont = "fonts/BuiltTitlingSb-Regular.ttf";
 
 // Sprite scale by board width; only widths the size pop-up offers (1..3) occur in practice.
 constexpr float kWidthFactors[] = {0.9f, 0.9f, 0.75f, 0.7f, 0.65f};
@@ -60,7 +59,7 @@ bool EditorScene::init() {
     computeLayout();
     const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
 
-    auto* background = vela::LayerColor::create(vela::Color4B(themeColors[0], 255));
+    auto* background = vela::LayerColor::create(vela::Color4B(themeColors[kThemeBackground], 255));
     background->setName("background");
     addChild(background);
     boardLayer = vela::Layer::create();
@@ -94,17 +93,17 @@ bool EditorScene::init() {
     dimLayer = vela::LayerColor::create(vela::Color4B(0, 0, 0, 100), visible.width, visible.height);
     dimLayer->setName("dimLayer");
     dimLayer->setVisible(false);
-    addChild(dimLayer, 9998);
+    addChild(dimLayer, kOverlayZOrder);
 
     levelSettingLayer = LevelSettingLayer::create(this);
     laneSettingLayer = LaneSettingLayer::create(this);
     if (!levelSettingLayer || !laneSettingLayer) return false;
     levelSettingLayer->setName("levelSettingLayer");
     levelSettingLayer->setVisible(false);
-    addChild(levelSettingLayer, 9999);
+    addChild(levelSettingLayer, kOverlayZOrder);
     laneSettingLayer->setName("laneSettingLayer");
     laneSettingLayer->setVisible(false);
-    addChild(laneSettingLayer, 9999);
+    addChild(laneSettingLayer, kOverlayZOrder);
 
     editMode = manager->getIsTestMode() ? Ready : Setup;
     reloadMenu();
@@ -264,11 +263,6 @@ int EditorScene::getSelectedTileIndexForCoord(const vela::Vec2& point) const {
     return isPointInRaisedDiamond(diamond, getTilePositionForIndex(candidate), point) ? candidate : -1;
 }
 
-std::string EditorScene::getTileFrameName(int n) {
-    if (n >= 1 && n <= 4) return "Dot" + std::to_string(n) + ".png";
-    return "Dot0.png";
-}
-
 int EditorScene::lastEmptyPosition() const {
     for (int i = width * height - 1; i >= 0; --i) {
         if (kindAt(i) == 0) return i;
@@ -291,8 +285,8 @@ void EditorScene::updateLaneCount() {
 }
 
 void EditorScene::addButton(const char* text, void (EditorScene::*action)(vela::Ref*), float x, float y) {
-    vela::Label* label = vela::Label::createWithTTF(text, kFont, 14);
-    label->setColor(themeColors[1]);
+    vela::Label* label = vela::Label::createWithTTF(text, kFontPath, 14);
+    label->setColor(themeColors[kThemeInterface]);
     vela::MenuItemLabel* item = vela::MenuItemLabel::create(label, vela::menuCallback(this, action));
     item->setName(text);
     item->setTouchPadding(10, 10);

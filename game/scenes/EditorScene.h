@@ -13,6 +13,7 @@
 #include "game/board/Board.h"
 #include "game/board/Level.h"
 #include "game/ui/PopUpDelegate.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
 
@@ -71,9 +72,8 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     bool isTileActive(int index) const;  // a position that is not a hole
     int getSelectedTileIndexForCoord(const vela::Vec2& point) const;
 
-    vela::Color3B getTileColor(int c) const { return themeColors[3 + c]; }
-    vela::Color3B getInverseTileColor(int c) const { return themeColors[6 + c]; }
-    static std::string getTileFrameName(int n);
+    vela::Color3B getTileColor(int c) const { return ::getTileColor(themeColors, c); }
+    vela::Color3B getInverseTileColor(int c) const { return ::getInverseTileColor(themeColors, c); }
 
     // The lane walk over boardKinds: fills boardLanes and laneCount, logs the result.
     void updateLaneCount();

@@ -22,8 +22,6 @@ using namespace vela;
 namespace {
 
 constexpr int kLastLevelIdx = kLevelCount - 1;
-constexpr int kDotsZOrder = 9999;
-constexpr int kPointerZOrder = 999999;
 
 }  // namespace
 
@@ -88,7 +86,8 @@ bool GameScene::init() {
     dotLift = layout.dotLift;
     neighbourDistance = layout.neighbourDistance;
 
-    LayerColor* background = LayerColor::create(Color4B(themeColors[0], 255), visible.width, visible.height);
+    LayerColor* background =
+        LayerColor::create(Color4B(themeColors[kThemeBackground], 255), visible.width, visible.height);
     background->setName("backgroundLayer");
     addChild(background);
     linesLayer = Layer::create();
@@ -109,7 +108,7 @@ bool GameScene::init() {
     tutorialPointer = Sprite::createWithSpriteFrameName("Border.png");
     tutorialPointer->setName("tutorialPointer");
     tutorialPointer->setVisible(false);
-    boardLayer->addChild(tutorialPointer, kPointerZOrder);
+    boardLayer->addChild(tutorialPointer, kOverlayZOrder);
 
     setupUI();
 
@@ -149,7 +148,7 @@ void GameScene::createTileSprites(int x, int y) {
 
     Sprite* flat = Sprite::createWithSpriteFrameName("TileFlat.png");
     flat->setName(indexedName("flatSprites", i));
-    flat->setColor(themeColors[9]);
+    flat->setColor(themeColors[kThemeFlatTile]);
     flat->setPosition(centre);
     flat->setScale(scale);
     flat->setVisible(false);
@@ -241,13 +240,6 @@ Vec2 GameScene::getTilePositionForIndex(int index) const {
 int GameScene::getTileZOrderForIndex(int index) const {
     const TileCoord c = board.getTileCoordForIndex(index);
     return getTileZOrder(c.x, c.y);
-}
-
-std::string GameScene::getTileFrameName(int n) {
-    if (n < 1) return "Dot0.png";
-    char name[24];
-    std::snprintf(name, sizeof name, "Dot%d.png", n);
-    return name;
 }
 
 int GameScene::getSelectedTileIndexForCoord(const Vec2& point) const {
@@ -484,7 +476,7 @@ void GameScene::selectRestart(Ref* /*sender*/) {
     if (leaving) return;
     disableTouch();
     leaving = true;
-    changeScene(GameScene::createScene(), themeColors[0]);
+    changeScene(GameScene::createScene(), themeColors[kThemeBackground]);
 }
 
 void GameScene::selectQuit(Ref* /*sender*/) {
@@ -492,5 +484,5 @@ void GameScene::selectQuit(Ref* /*sender*/) {
     if (leaving) return;
     disableTouch();
     leaving = true;
-    changeScene(LevelSelectionScene::createScene(), themeColors[0]);
+    changeScene(LevelSelectionScene::createScene(), themeColors[kThemeBackground]);
 }

@@ -14,6 +14,7 @@
 #include "game/board/Layout.h"
 #include "game/board/Level.h"
 #include "game/ui/PopUpDelegate.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
 
@@ -87,11 +88,9 @@ class GameScene : public vela::Scene, public PopUpDelegate {
 
     // Geometry and looks.
     vela::Vec2 getTilePositionForIndex(int index) const;
-    int getTileZOrder(int x, int y) const { return 2020 - 100 * y - x; }
-    int getTileZOrderForIndex(int index) const;
-    vela::Color3B getTileColor(int c) const { return themeColors[3 + c]; }
-    vela::Color3B getInverseTileColor(int c) const { return themeColors[6 + c]; }
-    static std::string getTileFrameName(int n);
+    int getTileZOrderForIndex(int index) const;  // getTileZOrder of the cell
+    vela::Color3B getTileColor(int c) const { return ::getTileColor(themeColors, c); }
+    vela::Color3B getInverseTileColor(int c) const { return ::getInverseTileColor(themeColors, c); }
     int getSelectedTileIndexForCoord(const vela::Vec2& point) const;
 
     // Read access for the HUD, the tests and tools.

@@ -3,6 +3,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "game/state/RunMode.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Transition.h"
@@ -23,8 +24,8 @@ void GameScene::selectFinish(vela::Ref*) {
 void GameScene::addFinishControl() {
     if (!isEditorEntryEnabled()) return;
     const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
-    vela::Label* label = vela::Label::createWithTTF("EDIT", "fonts/BuiltTitlingSb-Regular.ttf", 14);
-    label->setColor(themeColors[1]);
+    vela::Label* label = vela::Label::createWithTTF("EDIT", kFontPath, 14);
+    label->setColor(themeColors[kThemeInterface]);
     // Inert whenever the scene's own input is off: during slides, Hint Mode, a pop-up or the
     // completion sequence.
     vela::MenuItemLabel* item = vela::MenuItemLabel::create(label, [this](vela::Ref* sender) {
@@ -37,5 +38,5 @@ void GameScene::addFinishControl() {
     menu->setName("editMenu");
     menu->setPosition(0, 0);
     // Under the pop-ups and overlays, above the board.
-    addChild(menu, 999990);
+    addChild(menu, kUnderOverlayZOrder);
 }

@@ -6,6 +6,7 @@
 #include "game/popups/SettingsLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
@@ -18,9 +19,6 @@
 using namespace vela;
 
 namespace {
-
-constexpr const char* kFont = "fonts/BuiltTitlingSb-Regular.ttf";
-constexpr int kOverlayZOrder = 999999;
 
 Sprite* makeBase(const char* name, Layer* layer, bool left, float x, float y, float s,
                  const Color3B& colour) {
@@ -41,8 +39,8 @@ Sprite* makeBase(const char* name, Layer* layer, bool left, float x, float y, fl
 }
 
 Label* makeText(const char* name, const std::string& text, float size, const Color3B& colour) {
-    Label* label =
-        Label::createWithTTF(text, kFont, size, Size(0, 0), TextHAlignment::CENTER, TextVAlignment::CENTER);
+    Label* label = Label::createWithTTF(text, kFontPath, size, Size(0, 0), TextHAlignment::CENTER,
+                                        TextVAlignment::CENTER);
     label->setName(name);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setColor(colour);
@@ -68,9 +66,8 @@ void GameScene::setupUI() {
     const Size visible = Director::getInstance()->getVisibleSize();
     const float W = visible.width;
     const float H = visible.height;
-    const float r = H / W;
-    const float s = SettingsLayer::getScreenScale(visible);
-    const float t = static_cast<double>(r) >= 1.95 ? 20.0f : 0.0f;
+    const float s = ::getScreenScale(visible);
+    const float t = ::getTallInset(visible);
     screenScale = s;
     tallInset = t;
 
@@ -89,17 +86,18 @@ void GameScene::setupUI() {
     rightHudLayer->setName("rightHudLayer");
     addChild(rightHudLayer);
 
-    const Color3B dim1 = themeColors[1].scaled(0.9f);
+    const Color3B dim1 = themeColors[kThemeInterface].scaled(0.9f);
     Sprite* levelBase = makeBase("levelBase", rightHudLayer, false, W + 15 * s, 52 * s + t, s, dim1);
-    menuBase = makeBase("menuBase", leftHudLayer, true, -15 * s, H - 52 * s - t, s, themeColors[2]);
+    menuBase =
+        makeBase("menuBase", leftHudLayer, true, -15 * s, H - 52 * s - t, s, themeColors[kThemeInterface2]);
     hintsBase = makeBase("hintsBase", leftHudLayer, true, -15 * s, menuBase->getPositionY() - 40 * s, s,
-                         themeColors[2]);
+                         themeColors[kThemeInterface2]);
     hintTitleBase = makeBase("hintTitleBase", leftHudLayer, true, -15 * s, menuBase->getPositionY(), s, dim1);
     hintTitleBase->setPositionX(hintTitleBase->getPositionX() - W / 2);
     undoBase = makeBase("undoBase", rightHudLayer, false, W + 15 * s, levelBase->getPositionY() + 40 * s, s,
-                        themeColors[2]);
+                        themeColors[kThemeInterface2]);
     skipBase = makeBase("skipBase", rightHudLayer, false, W + 15 * s, levelBase->getPositionY() + 40 * s, s,
-                        themeColors[2]);
+                        themeColors[kThemeInterface2]);
     skipBase->setPositionX(skipBase->getPositionX() + W / 2);
 
     leftMenu = Menu::create();
@@ -114,27 +112,31 @@ void GameScene::setupUI() {
     char levelText[32];
     std::snprintf(levelText, sizeof levelText, "%d - %d", gm->getCurSetIdx() + 1,
                   gm->getCurLvlIdx() % 10 + 1);
-    Label* levelLabel = makeText("levelLabel", levelText, 20 * s, themeColors[2]);
+    Label* levelLabel = makeText("levelLabel", levelText, 20 * s, themeColors[kThemeInterface2]);
     levelLabel->setPosition(W - 37 * s, levelBase->getPositionY());
     rightHudLayer->addChild(levelLabel);
 
-    hintTitleLabel = makeText("hintTitleLabel", "HINTS", 20 * s, themeColors[2]);
+    hintTitleLabel = makeText("hintTitleLabel", "HINTS", 20 * s, themeColors[kThemeInterface2]);
     hintTitleLabel->setPosition(38 * s - W / 2, hintTitleBase->getPositionY());
     leftHudLayer->addChild(hintTitleLabel);
 
-    hintsItem = makeButton("hintsItem", "HINTS", s, themeColors[1], 38 * s, hintsBase->getPositionY(), 86, 12,
-                           menuCallback(this, &GameScene::selectHint), leftMenu);
-    menuItem = makeButton("menuItem", "MENU", s, themeColors[1], 38 * s, menuBase->getPositionY(), 86, 12,
-                          menuCallback(this, &GameScene::selectSetting), leftMenu);
-    undoItem = makeButton("undoItem", "UNDO", s, themeColors[1], W - 37 * s, undoBase->getPositionY(), 86, 20,
-                          menuCallback(this, &GameScene::selectUndo), rightMenu);
-    skipItem = makeButton("skipItem", "SKIP", s, themeColors[1], W - 37 * s + W / 2, skipBase->getPositionY(),
-                          86, 12, menuCallback(this, &GameScene::selectReturn), rightMenu);
+    hintsItem =
+        makeButton("hintsItem", "HINTS", s, themeColors[kThemeInterface], 38 * s, hintsBase->getPositionY(),
+                   86, 12, menuCallback(this, &GameScene::selectHint), leftMenu);
+    menuItem =
+        makeButton("menuItem", "MENU", s, themeColors[kThemeInterface], 38 * s, menuBase->getPositionY(), 86,
+                   12, menuCallback(this, &GameScene::selectSetting), leftMenu);
+    undoItem =
+        makeButton("undoItem", "UNDO", s, themeColors[kThemeInterface], W - 37 * s, undoBase->getPositionY(),
+                   86, 20, menuCallback(this, &GameScene::selectUndo), rightMenu);
+    skipItem =
+        makeButton("skipItem", "SKIP", s, themeColors[kThemeInterface], W - 37 * s + W / 2,
+                   skipBase->getPositionY(), 86, 12, menuCallback(this, &GameScene::selectReturn), rightMenu);
 
     leftHudLayer->setPositionX(-W / 2);
     rightHudLayer->setPositionX(W / 2);
 
-    tutorialLabel = makeText("tutorialLabel", "", 18 * s, themeColors[2]);
+    tutorialLabel = makeText("tutorialLabel", "", 18 * s, themeColors[kThemeInterface2]);
     tutorialLabel->setPosition(W / 2, hintsBase->getPositionY() - 20 * s);
     tutorialLabel->setVisible(false);
     addChild(tutorialLabel);
@@ -144,7 +146,7 @@ void GameScene::setupUI() {
     dimLayer->setOpacity(0);
     dimLayer->setVisible(false);
     addChild(dimLayer, kOverlayZOrder);
-    coverLayer = LayerColor::create(Color4B(themeColors[0], 255), W, H);
+    coverLayer = LayerColor::create(Color4B(themeColors[kThemeBackground], 255), W, H);
     coverLayer->setName("coverLayer");
     coverLayer->setOpacity(0);
     coverLayer->setVisible(false);

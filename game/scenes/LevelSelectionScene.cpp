@@ -6,6 +6,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "game/ui/NodeNames.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
@@ -22,11 +23,8 @@ using vela::Vec2;
 
 namespace {
 
-constexpr const char* kFont = "fonts/BuiltTitlingSb-Regular.ttf";
 constexpr const char* kButtonSound = "sfx/sfx-button.ogg";
 constexpr const char* kMusic = "bgm/bgm-main.ogg";
-constexpr int kOverlayZ = 999999;
-constexpr int kMarkZ = 9999;
 
 vela::Size visibleSize() {
     return vela::Director::getInstance()->getVisibleSize();
@@ -56,18 +54,6 @@ LevelSelectionScene::~LevelSelectionScene() {
     }
 }
 
-float LevelSelectionScene::getUiFactor(vela::Size visible) {
-    const float ratio = visible.height / visible.width;
-    if (ratio <= 1.4) return 0.75f;
-    if (ratio <= 1.6) return 0.85f;
-    return 1.0f;
-}
-
-float LevelSelectionScene::getNotchOffset(vela::Size visible) {
-    const float ratio = visible.height / visible.width;
-    return ratio >= 1.95 ? 20.0f : 0.0f;
-}
-
 std::string LevelSelectionScene::getTileFrameName(int n) {
     if (n < 1 || n > kLevelsPerSet) return "Lock.png";
     char name[16];
@@ -95,7 +81,7 @@ bool LevelSelectionScene::init() {
     const vela::Size visible = visibleSize();
     layout = layoutLevelSelectionBoard(board, visible);
 
-    backgroundLayer = vela::LayerColor::create(vela::Color4B(themeColors[0], 255));
+    backgroundLayer = vela::LayerColor::create(vela::Color4B(themeColors[kThemeBackground], 255));
     backgroundLayer->setName("backgroundLayer");
     addChild(backgroundLayer);
     addChild(vela::Layer::create());
@@ -127,7 +113,7 @@ bool LevelSelectionScene::init() {
             mark->setColor(getInverseTileColor(n % 2));
             mark->setScale(layout.scale);
             mark->setName(indexedName("numberSprites", static_cast<int>(numberSprites.size())));
-            boardLayer->addChild(mark, kMarkZ);
+            boardLayer->addChild(mark, kDotsZOrder);
             mark->retain();
             numberSprites.push_back(mark);
         }
@@ -141,7 +127,7 @@ bool LevelSelectionScene::init() {
 vela::Sprite* LevelSelectionScene::addPlate(vela::Node* group, bool left, const vela::Color3B& color, float y,
                                             const char* name) {
     const vela::Size visible = visibleSize();
-    const float f = getUiFactor(visible);
+    const float f = getScreenScale(visible);
     auto* plate = vela::Sprite::createWithSpriteFrameName("ButtonBase.png");
     plate->setFlippedX(left);
     plate->setFlippedY(left);
@@ -156,8 +142,8 @@ vela::Sprite* LevelSelectionScene::addPlate(vela::Node* group, bool left, const 
 
 void LevelSelectionScene::setupUI() {
     const vela::Size visible = visibleSize();
-    const float f = getUiFactor(visible);
-    const float notch = getNotchOffset(visible);
+    const float f = getScreenScale(visible);
+    const float notch = getTallInset(visible);
     GameManager* gm = GameManager::getInstance();
 
     touchListener = vela::EventListenerTouchOneByOne::create();
@@ -180,11 +166,13 @@ void LevelSelectionScene::setupUI() {
     addChild(bottomGroup);
 
     const float topY = visible.height - 80.0f * f - notch;
-    upperTopPlate = addPlate(topGroup, true, themeColors[1], topY, "upperTopPlate");
-    lowerTopPlate = addPlate(topGroup, true, themeColors[1], topY - 40.0f * f, "lowerTopPlate");
+    upperTopPlate = addPlate(topGroup, true, themeColors[kThemeInterface], topY, "upperTopPlate");
+    lowerTopPlate = addPlate(topGroup, true, themeColors[kThemeInterface], topY - 40.0f * f, "lowerTopPlate");
     const float bottomY = 80.0f * f + notch;
-    lowerBottomPlate = addPlate(bottomGroup, false, themeColors[2], bottomY, "lowerBottomPlate");
-    upperBottomPlate = addPlate(bottomGroup, false, themeColors[2], bottomY + 40.0f * f, "upperBottomPlate");
+    lowerBottomPlate =
+        addPlate(bottomGroup, false, themeColors[kThemeInterface2], bottomY, "lowerBottomPlate");
+    upperBottomPlate =
+        addPlate(bottomGroup, false, themeColors[kThemeInterface2], bottomY + 40.0f * f, "upperBottomPlate");
 
     topMenu = vela::Menu::create();
     topMenu->setPosition(0.0f, 0.0f);
@@ -193,22 +181,22 @@ void LevelSelectionScene::setupUI() {
 
     char text[32];
     std::snprintf(text, sizeof text, "SET-%d", setIndex + 1);
-    setLabel = vela::Label::createWithTTF(text, kFont, 20.0f * f);
-    setLabel->setColor(themeColors[2]);
+    setLabel = vela::Label::createWithTTF(text, kFontPath, 20.0f * f);
+    setLabel->setColor(themeColors[kThemeInterface2]);
     setLabel->setPosition(38.0f * f, upperTopPlate->getPositionY());
     setLabel->setName("setLabel");
     topGroup->addChild(setLabel);
     std::snprintf(text, sizeof text, "%d/%d", gm->getLevelSetProgress(setIndex), kLevelsPerSet);
-    progressLabel = vela::Label::createWithTTF(text, kFont, 20.0f * f);
-    progressLabel->setColor(themeColors[2]);
+    progressLabel = vela::Label::createWithTTF(text, kFontPath, 20.0f * f);
+    progressLabel->setColor(themeColors[kThemeInterface2]);
     progressLabel->setPosition(38.0f * f, lowerTopPlate->getPositionY());
     progressLabel->setName("progressLabel");
     topGroup->addChild(progressLabel);
 
     auto pageItem = [&](const char* label, void (LevelSelectionScene::*action)(vela::Ref*), float y,
                         const char* name) {
-        auto* text = vela::Label::createWithTTF(label, kFont, 18.0f * f);
-        text->setColor(themeColors[1]);
+        auto* text = vela::Label::createWithTTF(label, kFontPath, 18.0f * f);
+        text->setColor(themeColors[kThemeInterface]);
         text->setName(std::string(name) + "Label");
         auto* item = vela::MenuItemLabel::create(text, vela::menuCallback(this, action));
         item->setPosition(visible.width - 37.0f * f, y);
@@ -226,11 +214,11 @@ void LevelSelectionScene::setupUI() {
     topGroup->setPositionX(-visible.width / 2.0f);
     bottomGroup->setPositionX(visible.width / 2.0f);
 
-    pageOverlay = vela::LayerColor::create(vela::Color4B(themeColors[0], 255));
+    pageOverlay = vela::LayerColor::create(vela::Color4B(themeColors[kThemeBackground], 255));
     pageOverlay->setOpacity(0);
     pageOverlay->setVisible(false);
     pageOverlay->setName("pageOverlay");
-    addChild(pageOverlay, kOverlayZ);
+    addChild(pageOverlay, kOverlayZOrder);
 
     reloadUI();
 }
@@ -239,16 +227,16 @@ void LevelSelectionScene::reloadUI() {
     GameManager* gm = GameManager::getInstance();
     loadThemeColors();
 
-    backgroundLayer->setColor(themeColors[0]);
-    pageOverlay->setColor(themeColors[0]);
-    upperTopPlate->setColor(themeColors[1]);
-    lowerTopPlate->setColor(themeColors[1]);
-    prevItem->getLabel()->setColor(themeColors[1]);
-    nextItem->getLabel()->setColor(themeColors[1]);
-    lowerBottomPlate->setColor(themeColors[2]);
-    upperBottomPlate->setColor(themeColors[2]);
-    setLabel->setColor(themeColors[2]);
-    progressLabel->setColor(themeColors[2]);
+    backgroundLayer->setColor(themeColors[kThemeBackground]);
+    pageOverlay->setColor(themeColors[kThemeBackground]);
+    upperTopPlate->setColor(themeColors[kThemeInterface]);
+    lowerTopPlate->setColor(themeColors[kThemeInterface]);
+    prevItem->getLabel()->setColor(themeColors[kThemeInterface]);
+    nextItem->getLabel()->setColor(themeColors[kThemeInterface]);
+    lowerBottomPlate->setColor(themeColors[kThemeInterface2]);
+    upperBottomPlate->setColor(themeColors[kThemeInterface2]);
+    setLabel->setColor(themeColors[kThemeInterface2]);
+    progressLabel->setColor(themeColors[kThemeInterface2]);
 
     char text[32];
     std::snprintf(text, sizeof text, "SET - %d", setIndex + 1);
@@ -362,7 +350,7 @@ void LevelSelectionScene::startLevel(int level) {
     gm->saveData();
 
     const float half = visibleSize().width / 2.0f;
-    const vela::Color3B fade = themeColors[0];
+    const vela::Color3B fade = themeColors[kThemeBackground];
     runAction(vela::Sequence::create(
         slideGroups(topGroup, bottomGroup, 0.3f, -half), vela::CallFunc::create([this, fade, half] {
             if (vela::Scene* play = GameScene::createScene()) {

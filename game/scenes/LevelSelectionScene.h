@@ -16,6 +16,7 @@
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
 #include "game/board/Level.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
 
@@ -61,20 +62,15 @@ class LevelSelectionScene : public vela::Scene {
     TileCoord getTileCoordForIndex(int index) const;
     vela::Vec2 getTilePositionForIndex(int index) const;  // (0, 0) for index < 0
     int getSelectedTileIndexForCoord(const vela::Vec2& point) const;
-    static int getTileZOrder(int x, int y) { return 2020 - 100 * y - x; }
-    vela::Color3B getTileColor(int c) const { return themeColors[3 + c]; }
-    vela::Color3B getInverseTileColor(int c) const { return themeColors[6 + c]; }
-    // "Num%d.png" for 1..10, otherwise "Lock.png".
+    vela::Color3B getTileColor(int c) const { return ::getTileColor(themeColors, c); }
+    vela::Color3B getInverseTileColor(int c) const { return ::getInverseTileColor(themeColors, c); }
+    // The level number on a block, "Num%d.png" for 1..10, otherwise "Lock.png" (this scene's
+    // blocks carry numbers, not dots).
     static std::string getTileFrameName(int n);
 
     // The touch listener and both menus together.
     void enableTouch();
     void disableTouch();
-
-    // 0.75, 0.85 or 1.0 by the visible height-to-width ratio (single precision against 1.4, 1.6).
-    static float getUiFactor(vela::Size visibleSize);
-    // 20 on screens at least 1.95 times as tall as wide, else 0.
-    static float getNotchOffset(vela::Size visibleSize);
 
     // Read access for tests and tools.
     int getSetIndex() const { return setIndex; }

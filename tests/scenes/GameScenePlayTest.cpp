@@ -6,6 +6,7 @@
 #include "game/board/Tables.h"
 #include "game/popups/SettingsLayer.h"
 #include "game/scenes/LevelSelectionScene.h"
+#include "game/ui/Style.h"
 #include "tests/scenes/GameSceneFixture.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
@@ -85,8 +86,7 @@ TEST(GameSceneLayout, CellsStripsAndEntranceOnSeveralFrames) {
             EXPECT_EQ(flat->isVisible(), state == 0) << i;
             EXPECT_EQ(tile->getLocalZOrder(), 2020 - 100 * at.y - at.x);
             if (state > 0) {
-                EXPECT_EQ(static_cast<vela::Sprite*>(dots)->getSpriteFrameName(),
-                          GameScene::getTileFrameName(state));
+                EXPECT_EQ(static_cast<vela::Sprite*>(dots)->getSpriteFrameName(), getTileFrameName(state));
             }
         }
         std::vector<Vec2> lowHome, highHome;
@@ -303,7 +303,7 @@ TEST(GameScenePlay, MoveLooksAndDrawOrderDuringTheSlide) {
     // During the slide the block is drawn by the destination's order, shifted by its direction.
     const TileCoord a = s->getBoard().getTileCoordForIndex(from), b = s->getBoard().getTileCoordForIndex(to);
     const Vec2 pa = s->getTilePositionForIndex(from), pb = s->getTilePositionForIndex(to);
-    int z = s->getTileZOrder(b.x, b.y);
+    int z = getTileZOrder(b.x, b.y);
     if (b.y < a.y && pb.x < pa.x) z -= 2;
     if (b.y > a.y && pb.x > pa.x) z += 2;
     EXPECT_EQ(w.node(indexed("tileSprites", from))->getLocalZOrder(), z);
@@ -314,9 +314,9 @@ TEST(GameScenePlay, MoveLooksAndDrawOrderDuringTheSlide) {
     EXPECT_FALSE(w.node(indexed("flatSprites", to))->isVisible());
     EXPECT_EQ(w.node(indexed("tileSprites", to))->getColor(), colour);
     EXPECT_EQ(static_cast<vela::Sprite*>(w.node(indexed("dotSprites", to)))->getSpriteFrameName(),
-              GameScene::getTileFrameName(count - 1));
+              getTileFrameName(count - 1));
     expectNear(w.node(indexed("tileSprites", from))->getPosition(), pa, "source sprite back home");
-    EXPECT_EQ(w.node(indexed("tileSprites", from))->getLocalZOrder(), s->getTileZOrder(a.x, a.y));
+    EXPECT_EQ(w.node(indexed("tileSprites", from))->getLocalZOrder(), getTileZOrder(a.x, a.y));
 }
 
 TEST(GameScenePlay, UndoRestartAndQuit) {
@@ -342,7 +342,7 @@ TEST(GameScenePlay, UndoRestartAndQuit) {
     for (int i = 0; i < start.cellCount(); ++i) {
         if (start.stateAt(i) > 0) {
             EXPECT_EQ(static_cast<vela::Sprite*>(w.node(indexed("dotSprites", i)))->getSpriteFrameName(),
-                      GameScene::getTileFrameName(start.stateAt(i)));
+                      getTileFrameName(start.stateAt(i)));
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include "game/board/Tables.h"
 #include "game/popups/SettingsLayer.h"
+#include "game/ui/Style.h"
 #include "tests/scenes/GameSceneFixture.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Transition.h"
@@ -101,7 +102,7 @@ struct Checker {
                 ASSERT_EQ(tile->isVisible(), block) << i;
                 ASSERT_EQ(flats[i]->isVisible(), i == b.emptyTileIndex) << i;
                 if (block) {
-                    ASSERT_EQ(dots[i]->getSpriteFrameName(), GameScene::getTileFrameName(state)) << i;
+                    ASSERT_EQ(dots[i]->getSpriteFrameName(), getTileFrameName(state)) << i;
                     ASSERT_EQ(tile->getColor(), s->getTileColor(b.colorAt(i))) << i;
                     ASSERT_EQ(tile->getPosition(), s->getTilePositionForIndex(i)) << i;
                 }

@@ -13,6 +13,7 @@
 #include "game/popups/SettingsLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LevelSelectionScene.h"
+#include "game/ui/Style.h"
 #include "tests/scenes/PopupWorld.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
@@ -147,8 +148,8 @@ TEST(LevelSelection, ScreenClasses) {
         const vela::Size visible = world.visible();
         const float w = visible.width;
         const float h = visible.height;
-        EXPECT_FLOAT_EQ(LevelSelectionScene::getUiFactor(visible), c.f);
-        EXPECT_FLOAT_EQ(LevelSelectionScene::getNotchOffset(visible), c.notch);
+        EXPECT_FLOAT_EQ(getScreenScale(visible), c.f);
+        EXPECT_FLOAT_EQ(getTallInset(visible), c.notch);
         LevelSelectionScene* scene = openSelection(world);
 
         // The board: the shared layout with whole-point tiles.
@@ -425,9 +426,8 @@ TEST(LevelSelection, ScreenFactorsAtTheirBounds) {
                           Case{320, 511, 0.85f, 0}, Case{320, 624, 1.0f, 20}, Case{320, 623, 1.0f, 0},
                           Case{1024, 768, 0.75f, 0}}) {
         const vela::Size size(c.w, c.h);
-        EXPECT_FLOAT_EQ(LevelSelectionScene::getUiFactor(size), c.f) << c.w << " x " << c.h;
-        EXPECT_FLOAT_EQ(SettingsLayer::getScreenScale(size), c.f) << c.w << " x " << c.h;
-        EXPECT_FLOAT_EQ(LevelSelectionScene::getNotchOffset(size), c.notch) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ(getScreenScale(size), c.f) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ(getTallInset(size), c.notch) << c.w << " x " << c.h;
     }
 }
 

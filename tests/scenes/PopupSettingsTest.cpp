@@ -12,6 +12,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/ui/PopUpDelegate.h"
 #include "game/ui/PopUpLayer.h"
+#include "game/ui/Style.h"
 #include "tests/scenes/PopupWorld.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
@@ -181,7 +182,7 @@ TEST(SettingsInPlay, ScreenClasses) {
         const float w = world.visible().width;
         const float h = world.visible().height;
         const float s = c.s;
-        EXPECT_FLOAT_EQ(SettingsLayer::getScreenScale(world.visible()), s);
+        EXPECT_FLOAT_EQ(getScreenScale(world.visible()), s);
 
         openSettings(world);
         SettingsLayer* popUp = dynamic_cast<SettingsLayer*>(world.node("settingsLayer"));

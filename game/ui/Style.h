@@ -1,0 +1,50 @@
+// The look that the scenes and pop-ups share: the font, the roles of a theme's colours, the
+// screen scale and the tall-screen inset, the drawing depths, and how a block is drawn.
+#pragma once
+
+#include <string>
+
+#include "vela/math/Types.h"
+
+// Every text of the game is set in this font.
+constexpr const char* kFontPath = "fonts/BuiltTitlingSb-Regular.ttf";
+
+// The roles of the eleven colours of a theme (a row of themeTable); a scene keeps its theme's
+// colours in `themeColors` and reads them by these slots.
+constexpr int kThemeBackground = 0;  // scene background, the colour restart and quit fade through
+constexpr int kThemeInterface = 1;   // first interface colour: button labels, top plates
+constexpr int kThemeInterface2 = 2;  // second interface colour: further bases and labels
+constexpr int kThemeBlock = 3;       // 3 + c: the block and lane colour of colour index c
+constexpr int kThemeInverse = 6;     // 6 + c: drawn on a block of colour c, its dots
+constexpr int kThemeFlatTile = 9;    // the flat tile that marks the empty cell
+// Slot 10 is read by no screen.
+
+// Drawing depths. Overlays (the dim layer, covers) and pop-ups sit above everything else in a
+// scene, added in the order they stack; dots and level marks above every block, whose depths
+// (getTileZOrder) stay below 2021.
+constexpr int kOverlayZOrder = 999999;
+constexpr int kUnderOverlayZOrder = kOverlayZOrder - 9;  // above the board and HUD, under pop-ups
+constexpr int kDotsZOrder = 9999;
+
+// 0.75, 0.85 or 1.0 by the screen's class (byScreenShape): the scale of the HUD, the settings
+// pop-up and the level selection's plates.
+float getScreenScale(vela::Size visibleSize);
+
+// 20 on screens at least 1.95 times as tall as wide, else 0: how far the corner controls move
+// inward, away from rounded corners and notches.
+float getTallInset(vela::Size visibleSize);
+
+// The drawing order of a cell, 2020 - 100 * y - x: lower rows are drawn in front of higher
+// ones, and in a row the left cell in front of the right one (blocks overlap up and right).
+int getTileZOrder(int x, int y);
+
+// Theme colour 3 + c: a block and a lane of colour index c.
+vela::Color3B getTileColor(const vela::Color3B* themeColors, int c);
+
+// Theme colour 6 + c: what is drawn on a block of colour c (its dots, the tutorial marker).
+vela::Color3B getInverseTileColor(const vela::Color3B* themeColors, int c);
+
+// The dots of a block with n moves left: "Dot1.png" .. "Dot4.png", the frames the sheets hold;
+// "Dot0.png" (no dots) for n < 1 and for a count beyond the sheets, which only the editor can
+// draw, rather than a frame that is not there.
+std::string getTileFrameName(int n);
