@@ -170,32 +170,35 @@ std::optional<MoveStep> Board::move(int from) {
 
 std::optional<MoveStep> Board::moveUnrecorded(int from) {
     if (!canMove(from)) return std::nullopt;
-    const MoveStep step{from, emptyTileIndex};
-    applyMove(step.from, step.to);
+    const int to = emptyTileIndex;
+    applyMove(from, to);
     emptyTileIndex = from;
-    return step;
+    return MoveStep{from, to, stateAt(to)};
+}
+
+bool Board::canUndo() const {
+    return !finished && !moveHistory.empty();
 }
 
 std::optional<MoveStep> Board::undo() {
-    if (finished || moveHistory.empty()) return std::nullopt;
-    const MoveStep step{moveHistory.back(), emptyTileIndex};
-    applyUndo(step.from, step.to);
-    emptyTileIndex = step.from;
-    moveHistory.pop_back();
-    return step;
+    if (!canUndo()) return std::nullopt;
+    return undoLast();
 }
 
 std::vector<MoveStep> Board::undoAll() {
     std::vector<MoveStep> steps;
     steps.reserve(moveHistory.size());
-    while (!moveHistory.empty()) {
-        const MoveStep step{moveHistory.back(), emptyTileIndex};
-        applyUndo(step.from, step.to);
-        emptyTileIndex = step.from;
-        moveHistory.pop_back();
-        steps.push_back(step);
-    }
+    while (!moveHistory.empty()) steps.push_back(undoLast());
     return steps;
+}
+
+MoveStep Board::undoLast() {
+    const int from = moveHistory.back();
+    const int to = emptyTileIndex;
+    applyUndo(from, to);
+    emptyTileIndex = from;
+    moveHistory.pop_back();
+    return MoveStep{from, to, stateAt(to)};
 }
 
 bool Board::isSolved() const {

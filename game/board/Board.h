@@ -14,9 +14,9 @@
 //
 //     Board board;
 //     if (board.load(level) != LoadResult::Ok) { /* refuse the record */ }
-//     if (auto step = board.move(tapped)) animateSlide(step->from, step->to);
+//     if (auto step = board.move(tapped)) animateSlide(*step);
 //     if (board.checkFinish()) startFinishSequence();
-//     if (auto step = board.undo()) animateSlide(step->from, step->to);
+//     if (auto step = board.undo()) animateSlide(*step);
 #pragma once
 
 #include <functional>
@@ -53,12 +53,16 @@ enum class LoadResult {
 };
 const char* loadResultName(LoadResult result);
 
-// One block slide: the block in `from` went into `to` (the empty tile before it).
-// An undo reports the slide it performs, so `from` is where the block was.
+// One block slide, as the board made it: the block in `from` went into `to` (the
+// empty tile before it) and has `movesLeft` moves left there. An undo reports the
+// slide it performs, so `from` is where the block was.
 struct MoveStep {
     int from = -1;
     int to = -1;
-    constexpr bool operator==(const MoveStep& o) const { return from == o.from && to == o.to; }
+    int movesLeft = 0;
+    constexpr bool operator==(const MoveStep& o) const {
+        return from == o.from && to == o.to && movesLeft == o.movesLeft;
+    }
 };
 
 // Lanes are the up-right diagonals. The walk numbers them from fixed starting
@@ -123,7 +127,9 @@ class Board {
     std::optional<MoveStep> move(int from);
     // The same change without a history entry (hint replay).
     std::optional<MoveStep> moveUnrecorded(int from);
-    // Undoes the last recorded move. Refused when finished or nothing is recorded.
+    // True when undo would take a move back: not finished and something recorded.
+    bool canUndo() const;
+    // Undoes the last recorded move. Refused when canUndo is false.
     std::optional<MoveStep> undo();
     // Undoes every recorded move, most recent first, ignoring `finished`; returns the
     // slides in the order performed. Afterwards the board is as loaded, apart from
@@ -150,6 +156,7 @@ class Board {
     bool operator!=(const Board& o) const { return !(*this == o); }
 
   private:
+    MoveStep undoLast();  // the history must not be empty
     int& stateRef(int index) { return boardStates[index % width][index / width]; }
     int& colorRef(int index) { return boardColors[index % width][index / width]; }
 };

@@ -254,7 +254,7 @@ bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
         tutorialLabel->runAction(Sequence::create(FadeTo::create(0.12f, 0), Hide::create()));
     }
     selectedTileIndex = getSelectedTileIndexForCoord(touch->getLocation());
-    if (selectedTileIndex >= 0 && board.stateAt(selectedTileIndex) < 1) selectedTileIndex = -1;
+    if (!board.isTileActive(selectedTileIndex)) selectedTileIndex = -1;
     return true;
 }
 
@@ -265,33 +265,27 @@ void GameScene::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {
     GameManager* gm = GameManager::getInstance();
     const int from = selectedTileIndex;
     selectedTileIndex = -1;
-    if (from < 0 || !board.isTileActive(from)) return;
+    // The marked block is always the solution's next move, but a record that says otherwise (a
+    // level from the editor) must not teleport a block across the board: the board's rule holds
+    // in the tutorial too.
+    if (!board.canMove(from)) return;
     if (gm->getIsTutorialMode()) {
-        // The marked block is always the solution's next move; a record that says otherwise
-        // (a level from the editor) must not teleport a block across the board.
-        if (from != tutorialTargetTile || !board.isAdjacentTile(board.emptyTileIndex, from)) return;
+        if (from != tutorialTargetTile) return;
         gm->playEffect("sfx/sfx-move.ogg");
         hidePointer();
     } else {
-        if (!board.isAdjacentTile(board.emptyTileIndex, from)) return;
         gm->playEffect("sfx/sfx-move.ogg");
     }
     disableTouch();
-    const int empty = board.emptyTileIndex;
-    swapTiles(from, empty, false, true);
-    board.moveHistory.push_back(empty);
-    board.emptyTileIndex = from;
+    if (const std::optional<MoveStep> step = board.move(from)) swapTiles(*step, false, true);
 }
 
 // --- moves
 
-void GameScene::swapTiles(int from, int to, bool isUndo, bool animated) {
-    if (isUndo) {
-        board.applyUndo(from, to);
-    } else {
-        board.applyMove(from, to);
-    }
-    const std::string frame = getTileFrameName(board.stateAt(to));
+void GameScene::swapTiles(const MoveStep& step, bool isUndo, bool animated) {
+    const int from = step.from;
+    const int to = step.to;
+    const std::string frame = getTileFrameName(step.movesLeft);
 
     Sprite* tile = tileSprites[from];
     Sprite* dots = dotSprites[from];
@@ -454,21 +448,14 @@ void GameScene::changeScene(Scene* next, const Color3B& color) {
 
 void GameScene::selectUndo(Ref* /*sender*/) {
     GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
-    if (board.finished || board.moveHistory.empty()) return;
+    if (!board.canUndo()) return;
     disableTouch();
-    const int last = board.moveHistory.back();
-    swapTiles(last, board.emptyTileIndex, true, true);
-    board.emptyTileIndex = last;
-    board.moveHistory.pop_back();
+    if (const std::optional<MoveStep> step = board.undo()) swapTiles(*step, true, true);
 }
 
 void GameScene::resetMoves() {
-    while (!board.moveHistory.empty()) {
-        const int last = board.moveHistory.back();
-        swapTiles(last, board.emptyTileIndex, true, true);
-        board.emptyTileIndex = last;
-        board.moveHistory.pop_back();
-    }
+    // Every slide starts now and they all end together, each with its own afterSwap.
+    for (const MoveStep& step : board.undoAll()) swapTiles(step, true, true);
 }
 
 void GameScene::selectRestart(Ref* /*sender*/) {

@@ -68,8 +68,12 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     // A small "EDIT" control calling selectFinish, only in a run started in the editor.
     void addFinishControl();
 
-    // Moves.
-    void swapTiles(int from, int to, bool isUndo, bool animated);
+    // Moves. The board makes every move and undo (Board::move, undo, undoAll, moveUnrecorded);
+    // swapTiles shows the step it returns: the block of `step.from` slides into `step.to`
+    // (0.22 s, or 0.16 s for an undo and in Hint Mode; at once after SKIP or when not
+    // animated), and afterSwap hands the block's look to the destination cell, then goes on
+    // with the next hint move or the finish test.
+    void swapTiles(const MoveStep& step, bool isUndo, bool animated);
     void afterSwap(int from, int to, bool isUndo, bool checkAfter);
     void checkFinish();
     void resetMoves();

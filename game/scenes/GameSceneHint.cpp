@@ -58,15 +58,17 @@ void GameScene::showHint() {
 void GameScene::playHint() {
     if (!hintPlaying) return;
     const int tile = hintStep < levelData.moveCount ? levelData.moves[hintStep] : -1;
-    // A stored solution that does not fit the board (an editor recording) ends the replay
-    // rather than moving a block that cannot move.
-    if (hintStep >= getHintReplayCount() || !board.canMove(tile)) {
+    // A replayed move uses up the block's move like the player's, but is not recorded, so UNDO
+    // cannot reach back into the replay. A stored solution that does not fit the board (an
+    // editor recording) ends the replay rather than moving a block that cannot move.
+    const std::optional<MoveStep> step =
+        hintStep < getHintReplayCount() ? board.moveUnrecorded(tile) : std::nullopt;
+    if (!step) {
         endHint();
         return;
     }
     GameManager::getInstance()->playEffect("sfx/sfx-move.ogg");
-    swapTiles(tile, board.emptyTileIndex, false, true);
-    board.emptyTileIndex = tile;
+    swapTiles(*step, false, true);
 }
 
 void GameScene::endHint() {

@@ -82,7 +82,7 @@ TEST(BoardMoves, LevelOneWorkedExample) {
         ASSERT_EQ(board.emptyTileIndex, s.emptyBefore);
         const auto step = board.move(s.tapped);
         ASSERT_TRUE(step);
-        EXPECT_EQ(*step, (MoveStep{s.tapped, s.emptyBefore}));
+        EXPECT_EQ(*step, (MoveStep{s.tapped, s.emptyBefore, s.movesLeftInTarget}));
         EXPECT_EQ(board.stateAt(s.emptyBefore), s.movesLeftInTarget);
         EXPECT_EQ(board.colorAt(s.emptyBefore), s.colorInTarget);
         EXPECT_EQ(board.colorAt(s.tapped), 0);
@@ -97,7 +97,7 @@ TEST(BoardMoves, LevelOneWorkedExample) {
     for (int tap : {1, 3, 5, 2}) unfinished.move(tap);
     const auto back = unfinished.undo();
     ASSERT_TRUE(back);
-    EXPECT_EQ(*back, (MoveStep{5, 2}));
+    EXPECT_EQ(*back, (MoveStep{5, 2, 1}));
     EXPECT_EQ(unfinished.stateAt(2), 1);
     EXPECT_EQ(unfinished.emptyTileIndex, 5);
 }
@@ -137,6 +137,18 @@ TEST(BoardMoves, MoveThenUndoRestoresTheBoardExactly) {
         board.finished = false;
         EXPECT_EQ(board, loaded(level)) << "level " << i;
     }
+}
+
+TEST(BoardMoves, UndoAllReportsEachSlideWithTheCountItLeft) {
+    // Level 1: the two-move block in cell 1 goes into 2 and back into 1. Undoing both
+    // passes the block through cell 2 again, so the first slide's count is not the
+    // count cell 2 ends with.
+    Board board = loaded(levelTable[1]);
+    ASSERT_EQ(board.move(1), (MoveStep{1, 2, 1}));
+    ASSERT_EQ(board.move(2), (MoveStep{2, 1, 0}));
+    EXPECT_EQ(board.undoAll(), (std::vector<MoveStep>{{1, 2, 1}, {2, 1, 2}}));
+    EXPECT_EQ(board.stateAt(2), 0);
+    EXPECT_EQ(board, loaded(levelTable[1]));
 }
 
 TEST(BoardMoves, RefusedMovesAndUndosLeaveTheBoardAlone) {
