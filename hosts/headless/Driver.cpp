@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFinger = 0;
-
 #ifndef LANES_ASSETS_DIR
 #define LANES_ASSETS_DIR ""
 #endif
@@ -152,7 +150,7 @@ void Driver::advanceFrames(long frames) {
     }
 }
 
-bool Driver::touch(Command::Verb verb, float x, float y, std::string& error) {
+bool Driver::touch(Command::Verb verb, float x, float y, int finger, std::string& error) {
     vela::Director* director = vela::Director::getInstance();
     if (x < 0 || y < 0 || x >= _options.frameWidth || y >= _options.frameHeight) {
         vela::log("lanes-headless: touch at %.1f %.1f is outside the %dx%d frame\n", x, y,
@@ -164,29 +162,31 @@ bool Driver::touch(Command::Verb verb, float x, float y, std::string& error) {
         advanceFrames(1);
         return true;
     }
+    bool& down = _fingersDown[finger];
+    const std::string which = "finger " + std::to_string(finger);
     switch (verb) {
         case Command::Verb::Down:
-            if (_fingerDown) {
-                error = "down while the finger is already down";
+            if (down) {
+                error = "down while " + which + " is already down";
                 return false;
             }
-            director->handleTouchBegin(kFinger, x, y);
-            _fingerDown = true;
+            director->handleTouchBegin(finger, x, y);
+            down = true;
             break;
         case Command::Verb::Move:
-            if (!_fingerDown) {
-                error = "move without a finger down";
+            if (!down) {
+                error = "move without " + which + " down";
                 return false;
             }
-            director->handleTouchMove(kFinger, x, y);
+            director->handleTouchMove(finger, x, y);
             break;
         case Command::Verb::Up:
-            if (!_fingerDown) {
-                error = "up without a finger down";
+            if (!down) {
+                error = "up without " + which + " down";
                 return false;
             }
-            director->handleTouchEnd(kFinger, x, y);
-            _fingerDown = false;
+            director->handleTouchEnd(finger, x, y);
+            down = false;
             break;
         default:
             return false;
@@ -213,11 +213,11 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
         case Command::Verb::Down:
         case Command::Verb::Move:
         case Command::Verb::Up:
-            if (!touch(command.verb, command.x, command.y, reason)) return fail(reason);
+            if (!touch(command.verb, command.x, command.y, command.finger, reason)) return fail(reason);
             return true;
         case Command::Verb::Tap:
-            if (!touch(Command::Verb::Down, command.x, command.y, reason) ||
-                !touch(Command::Verb::Up, command.x, command.y, reason)) {
+            if (!touch(Command::Verb::Down, command.x, command.y, 0, reason) ||
+                !touch(Command::Verb::Up, command.x, command.y, 0, reason)) {
                 return fail("tap: " + reason);
             }
             return true;
@@ -229,15 +229,17 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
             const vela::Rect rect = mapping.toScreen(node->getWorldBoundingBox());
             const float x = rect.getMidX();
             const float y = rect.getMidY();
-            if (!touch(Command::Verb::Down, x, y, reason) || !touch(Command::Verb::Up, x, y, reason)) {
+            if (!touch(Command::Verb::Down, x, y, 0, reason) || !touch(Command::Verb::Up, x, y, 0, reason)) {
                 return fail("tap-node: " + reason);
             }
             return true;
         }
         case Command::Verb::Background:
-            // As on a device, a finger held down when the app leaves is lost to it.
-            if (_fingerDown) director->handleTouchCancel(kFinger, 0, 0);
-            _fingerDown = false;
+            // As on a device, the fingers held down when the app leaves are lost to it.
+            for (int finger = 0; finger <= kMaxFinger; ++finger) {
+                if (_fingersDown[finger]) director->handleTouchCancel(finger, 0, 0);
+                _fingersDown[finger] = false;
+            }
             _inBackground = true;
             if (app) app->applicationDidEnterBackground();
             return true;

@@ -59,7 +59,7 @@ class Driver {
 
     const std::string& getDataDir() const { return _dataDir; }
     unsigned long getFrameCount() const { return _frames; }
-    bool isFingerDown() const { return _fingerDown; }
+    bool isFingerDown(int finger = 0) const { return _fingersDown[finger]; }
     // Milliseconds from the driver's creation to the first frame rendered, or -1.
     double getFirstFrameMilliseconds() const { return _firstFrameMs; }
     // The process's peak resident memory in MiB (0 where the system does not say).
@@ -69,7 +69,7 @@ class Driver {
 
   private:
     bool runLines(std::istream& script, std::ostream& out, std::string& error);
-    bool touch(Command::Verb verb, float x, float y, std::string& error);
+    bool touch(Command::Verb verb, float x, float y, int finger, std::string& error);
     bool ensureRenderer(std::string& error);
     // Makes the target and the renderer on this thread; false with a reason.
     bool makeRenderer(std::string& error);
@@ -88,7 +88,7 @@ class Driver {
     std::thread _renderAheadThread;
     bool _renderAheadOk = false;
     std::string _renderAheadError;
-    bool _fingerDown = false;
+    bool _fingersDown[kMaxFinger + 1] = {};
     bool _inBackground = false;  // between `background` and `foreground`: no touches reach the game
     unsigned long _frames = 0;
     double _firstFrameMs = -1.0;

@@ -40,9 +40,10 @@ std::string usageText() {
 Runs the game with no window on a virtual frame and a virtual clock of exact 1/60 s steps,
 reading a script of commands, one per line ('#' starts a comment line):
   wait SECONDS          advance the clock (whole frames, at least SECONDS)
-  tap X Y               touch down and up at X Y (frame pixels, origin top-left)
-  down X Y | move X Y | up X Y
-                        one touch event each, followed by one frame
+  tap X Y               finger 0 down and up at X Y (frame pixels, origin top-left)
+  down X Y [ID] | move X Y [ID] | up X Y [ID]
+                        one touch event each of finger ID (0 to 9, default 0), then one frame;
+                        while one finger is held, the game ignores the others
   tap-node NAME         tap the centre of the first visible node called NAME
   background            the app goes to the background (the frame loop stops)
   foreground            and comes back

@@ -58,21 +58,32 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
     struct Pointer {
         const char* name;
         Command::Verb verb;
+        bool finger;  // takes a finger number after X and Y
     };
-    static const Pointer pointers[] = {{"tap", Command::Verb::Tap},
-                                       {"down", Command::Verb::Down},
-                                       {"move", Command::Verb::Move},
-                                       {"up", Command::Verb::Up}};
+    static const Pointer pointers[] = {{"tap", Command::Verb::Tap, false},
+                                       {"down", Command::Verb::Down, true},
+                                       {"move", Command::Verb::Move, true},
+                                       {"up", Command::Verb::Up, true}};
     for (const Pointer& p : pointers) {
         if (verb != p.name) continue;
         double x = 0;
         double y = 0;
-        if (argc != 2 || !parseNumber(words[1], x) || !parseNumber(words[2], y)) {
-            return fail(verb + " needs two numbers, X and Y in frame pixels");
+        const bool counted = argc == 2 || (p.finger && argc == 3);
+        if (!counted || !parseNumber(words[1], x) || !parseNumber(words[2], y)) {
+            return fail(verb + (p.finger
+                                    ? " needs two numbers, X and Y in frame pixels, and may name a finger"
+                                    : " needs two numbers, X and Y in frame pixels"));
+        }
+        double finger = 0;
+        if (argc == 3 && (!parseNumber(words[3], finger) || finger != std::floor(finger) || finger < 0 ||
+                          finger > kMaxFinger)) {
+            return fail(verb + ": the finger is a whole number from 0 to " + std::to_string(kMaxFinger) +
+                        ", got '" + words[3] + "'");
         }
         out.verb = p.verb;
         out.x = static_cast<float>(x);
         out.y = static_cast<float>(y);
+        out.finger = static_cast<int>(finger);
         return true;
     }
 

@@ -1,7 +1,8 @@
 // The headless driver's script: one command per line, '#' starts a comment.
-//   wait SECONDS | tap X Y | down X Y | move X Y | up X Y | tap-node NAME
+//   wait SECONDS | tap X Y | down X Y [ID] | move X Y [ID] | up X Y [ID] | tap-node NAME
 //   background | foreground | shot FILE.png | dump [FILE] | quit
-// Coordinates are frame pixels, origin top-left.
+// Coordinates are frame pixels, origin top-left. ID is a finger number (default 0), so that a
+// script can hold several fingers; tap is always finger 0.
 #pragma once
 
 #include <string>
@@ -15,11 +16,15 @@ struct Command {
     double seconds = 0.0;
     float x = 0.0f;
     float y = 0.0f;
+    int finger = 0;
     std::string argument;  // node name or file name
 };
 
 // Parses one line (without its newline). False with a message such as
 // "line 3: wait needs a number of seconds, got 'soon'" when the line is not a command.
+// Finger numbers a script may use: 0 to kMaxFinger.
+constexpr int kMaxFinger = 9;
+
 bool parseCommand(const std::string& text, int line, Command& out, std::string& error);
 
 // Whether a whole script holds a shot command (bad lines are left for the run to report).

@@ -132,18 +132,35 @@ TEST_F(HeadlessDriverTest, TouchesArriveInDesignPointsAndTapNodeFindsTheVisibleN
     EXPECT_FALSE(driver.isFingerDown());
 }
 
+TEST_F(HeadlessDriverTest, FingersAreNumberedAndTheGameHearsOneAtATime) {
+    Driver driver(options);
+    // Finger 1 lands and lifts while finger 0 is held: the game hears finger 0 only; once it
+    // lifts, finger 1 is heard again.
+    ASSERT_TRUE(runScript(driver,
+                          "down 100 900\ndown 300 500 1\nmove 310 500 1\nmove 120 880\nup 310 500 1\n"
+                          "up 140 860 0\ndown 300 500 1\nup 300 500 1\n"))
+        << error;
+    const std::vector<std::string> expected = {"began 50 30", "moved 60 40", "ended 70 50", "began 150 230",
+                                               "ended 150 230"};
+    EXPECT_EQ(app.touches, expected);
+    EXPECT_FALSE(driver.isFingerDown(0));
+    EXPECT_FALSE(driver.isFingerDown(1));
+}
+
 TEST_F(HeadlessDriverTest, NoTouchReachesTheGameInTheBackground) {
     Driver driver(options);
     // A finger down when the app leaves is cancelled; taps while away are not delivered; the
     // finger is free again on return.
     ASSERT_TRUE(runScript(driver,
-                          "down 100 900\nbackground\ntap-node button\nup 100 900\nforeground\n"
-                          "tap 100 900\n"))
+                          "down 100 900\ndown 500 300 4\nbackground\ntap-node button\nup 100 900\n"
+                          "foreground\ntap 100 900\ndown 500 300 4\nup 500 300 4\n"))
         << error;
-    const std::vector<std::string> expected = {"began 50 30", "began 50 30", "ended 50 30"};
+    const std::vector<std::string> expected = {"began 50 30", "began 50 30", "ended 50 30", "began 250 330",
+                                               "ended 250 330"};
     EXPECT_EQ(app.touches, expected);
     EXPECT_EQ(app.button->getColor(), vela::Color3B(255, 0, 0));
-    EXPECT_FALSE(driver.isFingerDown());
+    EXPECT_FALSE(driver.isFingerDown(0));
+    EXPECT_FALSE(driver.isFingerDown(4));
 }
 
 TEST_F(HeadlessDriverTest, DumpListsEveryNodeDepthFirstInDrawOrder) {
@@ -239,8 +256,10 @@ TEST_F(HeadlessDriverTest, ScriptErrorsNameTheirLineAndStopTheRun) {
     const Case cases[] = {
         {"wait 0.1\n\nfly away\nwait 1\n", "line 3: unknown command 'fly'", 6},
         {"wait 0.1\ntap-node nothing\n", "line 2: no visible node called 'nothing'", 6},
-        {"up 1 1\n", "line 1: up without a finger down", 0},
-        {"down 1 1\ndown 2 2\n", "line 2: down while the finger is already down", 1},
+        {"up 1 1\n", "line 1: up without finger 0 down", 0},
+        {"down 1 1\ndown 2 2\n", "line 2: down while finger 0 is already down", 1},
+        {"down 1 1 3\nmove 2 2 3\nup 2 2 3\nmove 2 2 3\n", "line 4: move without finger 3 down", 3},
+        {"down 1 1 2\ntap 5 5\ndown 3 3 2\n", "line 3: down while finger 2 is already down", 3},
         {"shot /no/such/dir/x.png\n", "line 1: cannot write /no/such/dir/x.png", 0},
     };
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@ TEST(HeadlessScript, CommandsParse) {
         double seconds;
         float x, y;
         const char* argument;
+        int finger = 0;
     };
     const Case cases[] = {
         {"", Verb::None, 0, 0, 0, ""},
@@ -29,6 +30,9 @@ TEST(HeadlessScript, CommandsParse) {
         {"down 1 2", Verb::Down, 0, 1, 2, ""},
         {"move -3 4", Verb::Move, 0, -3, 4, ""},
         {"up 5 6", Verb::Up, 0, 5, 6, ""},
+        {"down 1 2 1", Verb::Down, 0, 1, 2, "", 1},
+        {"move 3 4 9", Verb::Move, 0, 3, 4, "", 9},
+        {"up 5 6 0", Verb::Up, 0, 5, 6, "", 0},
         {"tap-node tileSprites[5]", Verb::TapNode, 0, 0, 0, "tileSprites[5]"},
         {"tap-node Play Button", Verb::TapNode, 0, 0, 0, "Play Button"},
         {"background", Verb::Background, 0, 0, 0, ""},
@@ -48,13 +52,16 @@ TEST(HeadlessScript, CommandsParse) {
         EXPECT_FLOAT_EQ(command.x, c.x) << c.text;
         EXPECT_FLOAT_EQ(command.y, c.y) << c.text;
         EXPECT_EQ(command.argument, c.argument) << c.text;
+        EXPECT_EQ(command.finger, c.finger) << c.text;
     }
 }
 
 TEST(HeadlessScript, BadLinesNameTheirLine) {
-    const char* bad[] = {"wait",          "wait soon", "wait -1", "wait 1 2",  "wait nan", "tap 10",
-                         "tap 10 twenty", "tap 1 2 3", "down",    "tap-node",  "shot",     "quit now",
-                         "background 1",  "jump 1 2",  "Wait 1",  "wait 1e999"};
+    const char* bad[] = {"wait",        "wait soon",     "wait -1",      "wait 1 2",     "wait nan",
+                         "tap 10",      "tap 10 twenty", "tap 1 2 3",    "down",         "tap-node",
+                         "shot",        "quit now",      "background 1", "jump 1 2",     "Wait 1",
+                         "wait 1e999",  "down 1 2 10",   "up 1 2 -1",    "move 1 2 1.5", "down 1 2 one",
+                         "down 1 2 3 4"};
     for (const char* text : bad) {
         Command command;
         std::string error;

@@ -265,24 +265,6 @@ TEST(LevelSelection, LockedTilesAndSlidingOffStartNothing) {
     EXPECT_EQ(world.running(), scene);
     EXPECT_EQ(world.audio.count(kButton), 0);
 
-    // A second finger pages while the first still presses an open tile: the press is dropped,
-    // and lifting the first finger afterwards starts nothing.
-    world.down(tileFace(scene, 1));
-    world.steps(1);
-    const Vec2 next = world.toFrame(world.at("nextItem"));
-    vela::Director::getInstance()->handleTouchBegin(1, next.x, next.y);
-    world.steps(1);
-    vela::Director::getInstance()->handleTouchEnd(1, next.x, next.y);
-    world.steps(1);
-    EXPECT_FLOAT_EQ(markScale(scene, 1), s);
-    world.wait(1.0);
-    EXPECT_EQ(scene->getSetIndex(), 1);
-    world.up(tileFace(scene, 1));
-    world.wait(0.5);
-    EXPECT_EQ(world.running(), scene);
-    EXPECT_EQ(world.manager()->getCurLvlIdx(), 3);
-    turnPage(world, "prevItem");
-
     // The background and the lower side of a block (below its raised face) start nothing.
     const Vec2 side = scene->getTileSprites()[tileListIndex(scene, 10)]->getPosition() -
                       Vec2(0, scene->getTileHeight() / 2 - 1);
@@ -293,7 +275,7 @@ TEST(LevelSelection, LockedTilesAndSlidingOffStartNothing) {
     }
     EXPECT_EQ(world.manager()->getCurLvlIdx(), 3);
     EXPECT_TRUE(scene->isTouchEnabled());
-    EXPECT_EQ(world.audio.count(kButton), 2);  // the two page turns only
+    EXPECT_EQ(world.audio.count(kButton), 0);
 }
 
 TEST(LevelSelection, PagingToBothEnds) {

@@ -11,6 +11,13 @@ namespace vela {
 
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
+    releaseHeldTouch();
+}
+
+void EventDispatcher::releaseHeldTouch() {
+    if (!_heldTouch) return;
+    _heldTouch->release();
+    _heldTouch = nullptr;
 }
 
 void EventDispatcher::addListener(EventListener* listener) {
@@ -206,7 +213,8 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
     ++_dispatching;
     EventTouch event(code);
     if (code == EventTouch::Code::BEGAN) {
-        if (_touchEnabled) {
+        // A second finger while the first is held would steal or cancel its press.
+        if (_touchEnabled && !_heldTouch) {
             sortTouchListeners();
             for (size_t i = 0; i < _touchOrder.size(); ++i) {
                 EventListenerTouchOneByOne* l = _touchOrder[i];
@@ -215,12 +223,17 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
                 const bool claimed = l->onTouchBegan(touch, &event);
                 if (claimed && !l->_removed) {
                     l->_claimed.push_back(touch);
+                    if (!_heldTouch) {
+                        _heldTouch = touch;
+                        touch->retain();
+                    }
                     if (l->_swallow) break;
                 }
                 if (event.isStopped()) break;
             }
         }
     } else {
+        if (ending && touch == _heldTouch) releaseHeldTouch();
         std::vector<EventListenerTouchOneByOne*> order;
         collectClaimants(touch, order);
         for (EventListenerTouchOneByOne* l : order) {

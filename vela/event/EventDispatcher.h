@@ -5,6 +5,8 @@
 // Scene-graph listeners only hear while their node is in the running scene.
 // Adding or removing listeners from inside a callback is safe: a removed listener is not called
 // again, an added one first hears the next event.
+// One finger at a time: while a touch that some listener took is held, a touch that begins
+// reaches no listener (neither it nor its moves and end); the first touch's end frees the screen.
 #pragma once
 
 #include <string>
@@ -48,6 +50,8 @@ class EventDispatcher : public Ref {
     bool isTouchEnabled() const { return _touchEnabled; }
 
     size_t getListenerCount() const;
+    // The touch that a listener took and that has not ended yet, or null.
+    const Touch* getHeldTouch() const { return _heldTouch; }
 
   private:
     void addListener(EventListener* listener);
@@ -56,6 +60,7 @@ class EventDispatcher : public Ref {
     void collectClaimants(Touch* touch, std::vector<EventListenerTouchOneByOne*>& order);
     void collectSceneGraphOrder(Node* node);
     void sweep();
+    void releaseHeldTouch();
 
     std::vector<EventListener*> _listeners;
     std::vector<EventListener*> _pending;
@@ -64,6 +69,7 @@ class EventDispatcher : public Ref {
     unsigned _nextOrder = 1;
     int _dispatching = 0;
     bool _touchEnabled = true;
+    Touch* _heldTouch = nullptr;  // retained while held
 };
 
 }  // namespace vela
