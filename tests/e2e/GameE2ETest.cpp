@@ -4,16 +4,11 @@
 // rewrites them after a deliberate change of the look).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "game/board/Tables.h"
+#include "tests/e2e/DriverRun.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -21,27 +16,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-fs::path driverPath() {
-    if (const char* path = std::getenv("LANES_HEADLESS")) return path;
-    const char* build = std::getenv("LANES_BUILD_DIR");
-    return fs::path(build ? build : ".") / "hosts" / "headless" / "lanes-headless";
-}
-
-struct DriverRun {
-    int status = -1;
-    std::string out;  // standard output: the dumps
-    std::string err;
-    std::string log;
-};
+using namespace lanes::e2e;
 
 class GameE2ETest : public ::testing::Test {
   protected:
@@ -53,57 +28,12 @@ class GameE2ETest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     DriverRun run(const std::string& script, const std::string& options = "") {
-        const fs::path scriptFile = dir / "script.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string command = "'" + driverPath().string() + "' " + options + " --script '" +
-                                    scriptFile.string() + "' --log '" + (dir / "log.txt").string() + "' > '" +
-                                    (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        DriverRun result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readFile(dir / "out.txt");
-        result.err = readFile(dir / "err.txt");
-        result.log = readFile(dir / "log.txt");
-        return result;
+        return runDriver(dir, script, options);
     }
     std::string dataOption() const { return "--data '" + (dir / "data").string() + "'"; }
 
     fs::path dir;
 };
-
-// The dump line of the first node called `name`, or "".
-std::string nodeLine(const std::string& dump, const std::string& name) {
-    std::istringstream in(dump);
-    const std::string start = "{\"name\":\"" + name + "\",";
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(start, 0) == 0) return line;
-    }
-    return std::string();
-}
-
-bool isVisible(const std::string& line) {
-    return line.find("\"visible\":true") != std::string::npos;
-}
-
-std::string textOf(const std::string& line) {
-    const size_t at = line.find("\"text\":\"");
-    if (at == std::string::npos) return std::string();
-    const size_t start = at + 8;
-    return line.substr(start, line.find('"', start) - start);
-}
-
-// Plays levels first..last along their stored solutions, waiting out each level's
-// completion sequence and the next one's entrance.
-std::string playLevels(int first, int last) {
-    std::string script = "wait 2\n";
-    for (int level = first; level <= last; ++level) {
-        for (int m = 0; m < levelTable[level].moveCount; ++m) {
-            script += "tap-node tileSprites[" + std::to_string(levelTable[level].moves[m]) + "]\nwait 0.6\n";
-        }
-        script += "wait 6\n";
-    }
-    return script;
-}
 
 TEST_F(GameE2ETest, NewGameThroughTheTutorialThenProgressAndSettingsSurviveARestart) {
     DriverRun first =
