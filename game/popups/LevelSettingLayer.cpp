@@ -158,7 +158,7 @@ void LevelSettingLayer::selectIncHeight(vela::Ref*) {
 
 void LevelSettingLayer::selectUpdate(vela::Ref*) {
     GameManager* manager = GameManager::getInstance();
-    manager->playEffect("sfx/sfx-button.ogg");
+    manager->playEffect(kButtonSoundPath);
     disableMenu();
 
     Level level = manager->getCurLevelData();
@@ -178,6 +178,6 @@ void LevelSettingLayer::selectUpdate(vela::Ref*) {
 }
 
 void LevelSettingLayer::selectClose(vela::Ref*) {
-    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     if (delegate) delegate->onPopUpClosed(this);
 }

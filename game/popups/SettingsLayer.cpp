@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kButtonSound = "sfx/sfx-button.ogg";
-
 // Each component times f, truncated; no shipped theme goes past 255, but a new one must not wrap.
 vela::Color3B times(const vela::Color3B& c, double f) {
     auto part = [f](uint8_t v) { return static_cast<uint8_t>(std::min(255, static_cast<int>(v * f))); };
@@ -197,28 +195,28 @@ void SettingsLayer::disableMenu() {
 }
 
 void SettingsLayer::selectToggleOption(vela::Ref* sender) {
-    GameManager::getInstance()->playEffect(kButtonSound);
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     const int option = static_cast<vela::Node*>(sender)->getTag();
     if (delegate) delegate->onPopUpClicked(this, option);
 }
 
 void SettingsLayer::selectQuit(vela::Ref* sender) {
     (void)sender;
-    GameManager::getInstance()->playEffect(kButtonSound);
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableMenu();
     if (delegate) delegate->onPopUpClicked(this, kOptionQuit);
 }
 
 void SettingsLayer::selectRestart(vela::Ref* sender) {
     (void)sender;
-    GameManager::getInstance()->playEffect(kButtonSound);
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableMenu();
     if (delegate) delegate->onPopUpClicked(this, kOptionRestart);
 }
 
 void SettingsLayer::selectClose(vela::Ref* sender) {
     (void)sender;
-    GameManager::getInstance()->playEffect(kButtonSound);
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableMenu();
     if (delegate) delegate->onPopUpClosed(this);
 }

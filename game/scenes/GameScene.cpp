@@ -7,6 +7,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/RunMode.h"
 #include "game/ui/NodeNames.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
@@ -170,6 +171,9 @@ void GameScene::createTileSprites(int x, int y) {
 void GameScene::setupLines() {
     const float strip = tileWidth / 6.0f;
     const float d = neighbourDistance;
+    // The strip is to run seven and a sixth neighbour distances along its lane. Skewed by
+    // 63.3 deg (below), its side is 1 / cos 63.3 deg times its height, so the height is that
+    // length times cos 63.3 deg, 0.449319.
     const float length = nearestWhole((7.0f * d + d / 6.0f) * 0.449319f);
     const Vec2 nudge(-9.0f * scale, 5.0f * scale);
     // A strip lies along its lane's diagonal, skewed onto the board's plane; added and kept.
@@ -200,7 +204,7 @@ void GameScene::onEnterTransitionDidFinish() {
     Scene::onEnterTransitionDidFinish();
     GameManager* gm = GameManager::getInstance();
     if (gm->getIsTutorialMode()) hideTutorialHud();
-    gm->playMusic("bgm/bgm-main.ogg", true);
+    gm->playMusic(kMusicPath, true);
 
     const float w = Director::getInstance()->getVisibleSize().width;
     auto revealLanes = [this] {
@@ -271,10 +275,10 @@ void GameScene::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {
     if (!board.canMove(from)) return;
     if (gm->getIsTutorialMode()) {
         if (from != tutorialTargetTile) return;
-        gm->playEffect("sfx/sfx-move.ogg");
+        gm->playEffect(kMoveSoundPath);
         hidePointer();
     } else {
-        gm->playEffect("sfx/sfx-move.ogg");
+        gm->playEffect(kMoveSoundPath);
     }
     disableTouch();
     if (const std::optional<MoveStep> step = board.move(from)) swapTiles(*step, false, true);
@@ -424,7 +428,7 @@ void GameScene::startFinishSequence() {
     const float rightTime = rightHudLayer->isVisible() ? 0.4f : 0.0f;
     runAction(Sequence::create(
         DelayTime::create(0.5f),
-        CallFunc::create([] { GameManager::getInstance()->playEffect("sfx/sfx-finish.ogg"); }),
+        CallFunc::create([] { GameManager::getInstance()->playEffect(kFinishSoundPath); }),
         Spawn::create(TargetedAction::create(leftHudLayer,
                                              EaseSineOut::create(MoveBy::create(leftTime, Vec2(-w / 2, 0)))),
                       TargetedAction::create(rightHudLayer,
@@ -447,7 +451,7 @@ void GameScene::changeScene(Scene* next, const Color3B& color) {
 }
 
 void GameScene::selectUndo(Ref* /*sender*/) {
-    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     if (!board.canUndo()) return;
     disableTouch();
     if (const std::optional<MoveStep> step = board.undo()) swapTiles(*step, true, true);
@@ -459,17 +463,18 @@ void GameScene::resetMoves() {
 }
 
 void GameScene::selectRestart(Ref* /*sender*/) {
-    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
-    if (leaving) return;
-    disableTouch();
-    leaving = true;
-    changeScene(GameScene::createScene(), themeColors[kThemeBackground]);
+    leaveTo([]() -> Scene* { return GameScene::createScene(); });
 }
 
 void GameScene::selectQuit(Ref* /*sender*/) {
-    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    leaveTo([]() -> Scene* { return LevelSelectionScene::createScene(); });
+}
+
+void GameScene::leaveTo(Scene* (*makeNext)()) {
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     if (leaving) return;
     disableTouch();
     leaving = true;
-    changeScene(LevelSelectionScene::createScene(), themeColors[kThemeBackground]);
+    // The next scene is made only now: a new play scene sets up the tutorial as it is built.
+    changeScene(makeNext(), themeColors[kThemeBackground]);
 }

@@ -57,15 +57,17 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void onEvent(vela::Ref* sender, int value) override;
 
     // Button actions; the sender is ignored.
-    void selectUndo(vela::Ref* sender);
-    void selectRestart(vela::Ref* sender);
-    void selectQuit(vela::Ref* sender);
-    void selectSetting(vela::Ref* sender);
-    void selectHint(vela::Ref* sender);
+    void selectUndo(vela::Ref* sender);     // UNDO
+    void selectRestart(vela::Ref* sender);  // the settings pop-up's RESTART
+    void selectQuit(vela::Ref* sender);     // the settings pop-up's QUIT
+    void selectSetting(vela::Ref* sender);  // MENU: the settings pop-up
+    void selectHint(vela::Ref* sender);     // HINTS: enters Hint Mode
+    // SKIP: the rest of the hint replay without animation (it returns the HUD sooner).
     void selectReturn(vela::Ref* sender);
-    // Back into the level editor (its test mode); defined with the editor, bound to no control.
+    // EDIT: back into the level editor, which opens in its Ready mode on the current level
+    // (the end of the editor's test cycle; defined in GameSceneEditorLink.cpp).
     void selectFinish(vela::Ref* sender);
-    // A small "EDIT" control calling selectFinish, only in a run started in the editor.
+    // The small EDIT control calling selectFinish, only in a run started in the editor.
     void addFinishControl();
 
     // Moves. The board makes every move and undo (Board::move, undo, undoAll, moveUnrecorded);
@@ -125,6 +127,9 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void createTileSprites(int x, int y);
     void startFinishSequence();
     void changeScene(vela::Scene* next, const vela::Color3B& color);
+    // Restart and quit: the button sound, input off for good, a fade through the background
+    // colour into the scene `makeNext` makes; once only.
+    void leaveTo(vela::Scene* (*makeNext)());
     void hideTutorialHud();
     void endHint();
 

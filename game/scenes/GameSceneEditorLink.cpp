@@ -11,7 +11,7 @@
 
 void GameScene::selectFinish(vela::Ref*) {
     GameManager* manager = GameManager::getInstance();
-    manager->playEffect("sfx/sfx-button.ogg");
+    manager->playEffect(kButtonSoundPath);
     disableTouch();
     // The editor opens in Ready mode on whatever level is current.
     manager->setIsTestMode(true);

@@ -2,6 +2,7 @@
 // stored solution replay on it; SKIP makes the rest of the replay instant. Once per scene.
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
+#include "game/ui/Style.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
@@ -21,7 +22,7 @@ FiniteTimeAction* slide(Node* node, float dx) {
 
 void GameScene::selectHint(Ref* /*sender*/) {
     if (board.finished || hintPlaying || hintTransition) return;
-    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableTouch();
     showHint();
 }
@@ -36,9 +37,7 @@ void GameScene::showHint() {
                       slide(hintsBase, -half), slide(undoItem, half), slide(undoBase, half)),
         TargetedAction::create(coverLayer, Show::create()),
         TargetedAction::create(coverLayer, FadeTo::create(0.35f, 255)), CallFunc::create([this] {
-            hintsBase->setOpacity(150);
-            hintsItem->setOpacity(200);
-            hintsItem->setEnabled(false);
+            setControlDimmed(hintsBase, hintsItem, true);
             resetMoves();
         }),
         DelayTime::create(0.3f), TargetedAction::create(coverLayer, FadeTo::create(0.35f, 0)),
@@ -67,7 +66,7 @@ void GameScene::playHint() {
         endHint();
         return;
     }
-    GameManager::getInstance()->playEffect("sfx/sfx-move.ogg");
+    GameManager::getInstance()->playEffect(kMoveSoundPath);
     swapTiles(*step, false, true);
 }
 
@@ -87,7 +86,7 @@ void GameScene::endHint() {
 }
 
 void GameScene::selectReturn(Ref* /*sender*/) {
-    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     // SKIP only means something while the replay runs; a stray flag would make later moves instant.
     if (hintPlaying) hintSkip = true;
 }

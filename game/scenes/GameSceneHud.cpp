@@ -161,7 +161,7 @@ void GameScene::setupUI() {
 
 void GameScene::selectSetting(Ref* /*sender*/) {
     if (board.finished || settingsLayer->isVisible()) return;
-    GameManager::getInstance()->playEffect("sfx/sfx-button.ogg");
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableTouch();
     dimLayer->setOpacity(0);
     dimLayer->setVisible(true);

@@ -23,9 +23,6 @@ using vela::Vec2;
 
 namespace {
 
-constexpr const char* kButtonSound = "sfx/sfx-button.ogg";
-constexpr const char* kMusic = "bgm/bgm-main.ogg";
-
 vela::Size visibleSize() {
     return vela::Director::getInstance()->getVisibleSize();
 }
@@ -179,6 +176,8 @@ void LevelSelectionScene::setupUI() {
     topMenu->setName("topMenu");
     topGroup->addChild(topMenu);
 
+    // These first texts never show: reloadUI, at the end of init, replaces them at once with
+    // "SET - %d" and "%d / %d".
     char text[32];
     std::snprintf(text, sizeof text, "SET-%d", setIndex + 1);
     setLabel = vela::Label::createWithTTF(text, kFontPath, 20.0f * f);
@@ -252,27 +251,20 @@ void LevelSelectionScene::reloadUI() {
         numberSprites[i]->setColor(getInverseTileColor(n % 2));
     }
 
+    // The first set dims PREV and the last NEXT; the sets between have both.
     if (setIndex == 0) {
-        lowerBottomPlate->setOpacity(150);
-        prevItem->setOpacity(200);
-        prevItem->setEnabled(false);
+        setControlDimmed(lowerBottomPlate, prevItem, true);
     } else if (setIndex == kSetCount - 1) {
-        upperBottomPlate->setOpacity(150);
-        nextItem->setOpacity(200);
-        nextItem->setEnabled(false);
+        setControlDimmed(upperBottomPlate, nextItem, true);
     } else {
-        lowerBottomPlate->setOpacity(255);
-        upperBottomPlate->setOpacity(255);
-        prevItem->setOpacity(255);
-        nextItem->setOpacity(255);
-        prevItem->setEnabled(true);
-        nextItem->setEnabled(true);
+        setControlDimmed(lowerBottomPlate, prevItem, false);
+        setControlDimmed(upperBottomPlate, nextItem, false);
     }
 }
 
 void LevelSelectionScene::onEnterTransitionDidFinish() {
     vela::Scene::onEnterTransitionDidFinish();
-    GameManager::getInstance()->playMusic(kMusic, true);
+    GameManager::getInstance()->playMusic(kMusicPath, true);
     const float half = visibleSize().width / 2.0f;
     runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, half),
                                      vela::CallFunc::create([this] { enableTouch(); })));
@@ -291,7 +283,7 @@ void LevelSelectionScene::selectNext(vela::Ref* sender) {
 void LevelSelectionScene::page(int step) {
     // The end items are disabled; this only keeps a direct call inside the six sets.
     if (setIndex + step < 0 || setIndex + step >= kSetCount) return;
-    GameManager::getInstance()->playEffect(kButtonSound);
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableTouch();
     setIndex += step;
     pageOverlay->setOpacity(0);
@@ -344,7 +336,7 @@ void LevelSelectionScene::onTouchEnded(vela::Touch* touch, vela::Event* event) {
 
 void LevelSelectionScene::startLevel(int level) {
     GameManager* gm = GameManager::getInstance();
-    gm->playEffect(kButtonSound);
+    gm->playEffect(kButtonSoundPath);
     disableTouch();
     gm->setCurLvlIdx(level);
     gm->saveData();

@@ -45,6 +45,8 @@ class GameManager : public vela::Ref {
     virtual void setCurTutorialStep(int32_t step) { curTutorialStep = step; }
     virtual bool getIsTutorialMode() const { return isTutorialMode; }
     virtual void setIsTutorialMode(bool on) { isTutorialMode = on; }
+    // Test mode: the editor opens in its Ready mode (a drawn level, ready for TEST) instead of
+    // Setup. Set by the EDIT control of a test run, read by the editor's construction.
     virtual bool getIsTestMode() const { return isTestMode; }
     virtual void setIsTestMode(bool on) { isTestMode = on; }
     virtual std::string getAssetDirectory() const { return assetDirectory; }

@@ -9,6 +9,8 @@ constexpr const char* kHostActivityClass = "com/lanes/game/HostActivity";
 // Both cipher methods take the key, then the text.
 constexpr const char* kCipherMethodSignature = "(Ljava/lang/String;Ljava/lang/String;)V";
 
+// The events the host's answers arrive in: "kry48" carries the enciphered progress text (to be
+// written to the progress file), "kry46" the deciphered one (to be read into the progress).
 constexpr const char* kEventDataEncrypted = "kry48";
 constexpr const char* kEventDataDecrypted = "kry46";
 constexpr const char* kEventResourceDownloadFailed = "kResourceDownloadFailed";

@@ -1,12 +1,20 @@
 #include "game/ui/Style.h"
 
 #include "game/board/Layout.h"
+#include "vela/2d/Menu.h"
+#include "vela/2d/Node.h"
 
 namespace {
 
 constexpr int kMaxDotFrame = 4;
 
 }  // namespace
+
+void setControlDimmed(vela::Node* base, vela::MenuItem* button, bool dimmed) {
+    base->setOpacity(dimmed ? 150 : 255);
+    button->setOpacity(dimmed ? 200 : 255);
+    button->setEnabled(!dimmed);
+}
 
 float getScreenScale(vela::Size visibleSize) {
     return byScreenShape(visibleSize, 0.75f, 0.85f, 1.0f);

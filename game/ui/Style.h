@@ -1,13 +1,26 @@
-// The look that the scenes and pop-ups share: the font, the roles of a theme's colours, the
-// screen scale and the tall-screen inset, the drawing depths, and how a block is drawn.
+// The look and sound that the scenes and pop-ups share: the font and the sounds, the roles of a
+// theme's colours, the screen scale and the tall-screen inset, the drawing depths, the dimmed
+// control, and how a block is drawn.
 #pragma once
 
 #include <string>
 
 #include "vela/math/Types.h"
 
+namespace vela {
+class MenuItem;
+class Node;
+}  // namespace vela
+
 // Every text of the game is set in this font.
 constexpr const char* kFontPath = "fonts/BuiltTitlingSb-Regular.ttf";
+
+// The sounds: every button press plays the button sound first, every block move the move
+// sound; the finish sound ends a level; the music loops under play and the level selection.
+constexpr const char* kButtonSoundPath = "sfx/sfx-button.ogg";
+constexpr const char* kMoveSoundPath = "sfx/sfx-move.ogg";
+constexpr const char* kFinishSoundPath = "sfx/sfx-finish.ogg";
+constexpr const char* kMusicPath = "bgm/bgm-main.ogg";
 
 // The roles of the eleven colours of a theme (a row of themeTable); a scene keeps its theme's
 // colours in `themeColors` and reads them by these slots.
@@ -25,6 +38,11 @@ constexpr int kThemeFlatTile = 9;    // the flat tile that marks the empty cell
 constexpr int kOverlayZOrder = 999999;
 constexpr int kUnderOverlayZOrder = kOverlayZOrder - 9;  // above the board and HUD, under pop-ups
 constexpr int kDotsZOrder = 9999;
+
+// A control that cannot be used (HINTS after Hint Mode, PREV in the first set) stays in sight,
+// its base at opacity 150 and its button at 200, disabled; undimmed, both are opaque and the
+// button enabled.
+void setControlDimmed(vela::Node* base, vela::MenuItem* button, bool dimmed);
 
 // 0.75, 0.85 or 1.0 by the screen's class (byScreenShape): the scale of the HUD, the settings
 // pop-up and the level selection's plates.
