@@ -13,6 +13,34 @@
 namespace vela {
 
 namespace {
+int realOpen(const char* path, int flags, unsigned mode) {
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+long realRead(int fd, void* buffer, size_t size) {
+    return ::read(fd, buffer, size);
+}
+long realWrite(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+int realFsync(int fd) {
+    return ::fsync(fd);
+}
+int realClose(int fd) {
+    return ::close(fd);
+}
+int realRename(const char* from, const char* to) {
+    return std::rename(from, to);
+}
+int realUnlink(const char* path) {
+    return ::unlink(path);
+}
+constexpr FileUtils::SystemCalls kRealCalls = {realOpen, realRead, realWrite, realFsync,
+                                               realClose, realRename, realUnlink};
+
+FileUtils::SystemCalls& sys() {
+    return FileUtils::systemCalls();
+}
+
 std::function<void()>& beforeRenameHook() {
     static std::function<void()> hook;
     return hook;
@@ -24,7 +52,7 @@ std::string errnoText(const char* step) {
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const long n = sys().write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -49,18 +77,67 @@ std::string withSeparator(std::string p) {
     return p;
 }
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    uint8_t buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+// The folder of `path`, for flushing the rename to disk.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name beside `path` that no earlier write of this process used; with O_EXCL a name someone
+// else took (or planted a link at) is passed over for the next.
+std::string temporaryName(const std::string& path) {
+    static unsigned counter = 0;
+    return path + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
 }
 }  // namespace
+
+FileUtils::SystemCalls& FileUtils::systemCalls() {
+    static SystemCalls calls = kRealCalls;
+    return calls;
+}
+
+void FileUtils::restoreSystemCalls() {
+    systemCalls() = kRealCalls;
+}
+
+bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& bytes, int* errorNumber,
+                         size_t maxBytes) {
+    auto failWith = [&](int number) {
+        if (errorNumber) *errorNumber = number;
+        return false;
+    };
+    bytes.clear();
+    const int fd = sys().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return failWith(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int number = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        sys().close(fd);
+        return failWith(number);
+    }
+    uint8_t buffer[16384];
+    for (;;) {
+        const long n = sys().read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int number = errno;
+            sys().close(fd);
+            bytes.clear();
+            return failWith(number);
+        }
+        if (n == 0) break;
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+            sys().close(fd);
+            bytes.clear();
+            return failWith(EFBIG);
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    sys().close(fd);
+    if (errorNumber) *errorNumber = 0;
+    return true;
+}
 
 FileUtils* FileUtils::getInstance() {
     static auto* instance = new FileUtils();  // never destroyed
@@ -170,7 +247,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::vector<uint8_t> data;
     const std::string path = fullPathForFilename(name);
-    if (path.empty() || !readWhole(path, data)) data.clear();
+    if (path.empty() || !readFile(path, data)) data.clear();
     return data;
 }
 
@@ -218,29 +295,47 @@ bool FileUtils::removeFile(const std::string& path) const {
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size,
                                     std::string* error) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = -1;
+    // A taken name (a leftover, or a link planted to catch the write) is skipped, never opened.
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = temporaryName(path);
+        fd = sys().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         if (error) *error = errnoText("cannot create the temporary file");
         return false;
     }
     bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size);
     if (!ok && error) *error = errnoText("cannot write the temporary file");
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && sys().fsync(fd) != 0) {
         ok = false;
         if (error) *error = errnoText("cannot flush the temporary file");
     }
-    if (::close(fd) != 0 && ok) {
+    if (sys().close(fd) != 0 && ok) {
         ok = false;
         if (error) *error = errnoText("cannot close the temporary file");
     }
     if (ok && beforeRenameHook()) beforeRenameHook()();
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    // rename() replaces a link at `path` itself rather than writing through it.
+    if (ok && sys().rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         if (error) *error = errnoText("cannot replace the file");
     }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        sys().unlink(temp.c_str());
+        return false;
+    }
+    // The rename is only durable once the folder's entry is on disk too. The new file is in
+    // place either way, so a folder that cannot be flushed is logged, not reported as a failure.
+    const std::string folder = folderOf(path);
+    const int dirFd = sys().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dirFd < 0 || sys().fsync(dirFd) != 0) {
+        log("vela: %s written, but its folder could not be flushed: %s", path.c_str(), std::strerror(errno));
+    }
+    if (dirFd >= 0) sys().close(dirFd);
+    return true;
 }
 
 void FileUtils::setBeforeRenameHookForTesting(std::function<void()> hook) {

@@ -46,13 +46,35 @@ class FileUtils {
     bool removeFile(const std::string& path) const;
 
     // Replaces `path` so that a crash or a full disk leaves the old file or the new one, never a
-    // part: a temporary file beside it is written and flushed to disk, then renamed over it. On
-    // failure the old file is untouched, the temporary one removed, and `error` says which step
-    // failed. Used by UserDefault too.
+    // part: a temporary file of a fresh name beside it is created exclusively (never through a
+    // link someone planted), written, flushed to disk, renamed over it, and the folder flushed.
+    // A link standing at `path` itself is replaced, not followed. The new file is the owner's
+    // only (0600). On failure the old file is untouched, the temporary one removed, and `error`
+    // says which step failed. Used by UserDefault too.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                                     std::string* error = nullptr);
     // Test hook: runs after the temporary file is flushed and before the rename.
     static void setBeforeRenameHookForTesting(std::function<void()> hook);
+
+    // Reads a whole regular file, up to `maxBytes`. On failure `errorNumber` holds why: ENOENT
+    // when nothing is there (the one case that means "no file yet"), EISDIR for a folder, EFBIG
+    // past the limit, or what the system said.
+    static bool readFile(const std::string& path, std::vector<uint8_t>& bytes, int* errorNumber = nullptr,
+                         size_t maxBytes = size_t{64} << 20);
+
+    // The system calls behind readFile and writeFileAtomically. Tests swap entries to fail a call
+    // or to watch the order of the steps; restoreSystemCalls() puts the real ones back.
+    struct SystemCalls {
+        int (*open)(const char* path, int flags, unsigned mode);
+        long (*read)(int fd, void* buffer, size_t size);
+        long (*write)(int fd, const void* data, size_t size);
+        int (*fsync)(int fd);
+        int (*close)(int fd);
+        int (*rename)(const char* from, const char* to);
+        int (*unlink)(const char* path);
+    };
+    static SystemCalls& systemCalls();
+    static void restoreSystemCalls();
     // Lexical normalisation: collapses "." and "a/.." parts; false if ".." climbs above the start.
     static bool normalise(const std::string& path, std::string& out);
 

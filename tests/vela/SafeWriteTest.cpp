@@ -1,0 +1,157 @@
+// Saves on a player's device: nothing planted in the data folder can turn a save into a write
+// elsewhere, and the steps reach the disk in an order that survives a power cut.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "VelaFixture.h"
+
+using namespace vela;
+namespace fs = std::filesystem;
+
+namespace vela_test {
+namespace {
+
+class SafeWriteTest : public VelaTest {
+  protected:
+    void TearDown() override {
+        FileUtils::restoreSystemCalls();
+        VelaTest::TearDown();
+    }
+    std::string read(const fs::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+// What the system calls of one write did, in order; function pointers cannot capture.
+std::vector<std::string>& steps() {
+    static std::vector<std::string> s;
+    return s;
+}
+std::string& plantTarget() {
+    static std::string s;
+    return s;
+}
+
+TEST_F(SafeWriteTest, PlantedLinksAreNeverWrittenThrough) {
+    writeFile("outside/victim", "keep me");
+    const fs::path victim = dir / "outside/victim";
+    const fs::path data = dir / "data";
+    struct Case {
+        const char* name;
+        const char* link;  // where the link is planted, beside the target
+    };
+    const Case cases[] = {
+        {"at the old temporary name", "settings.txt.tmp"},
+        {"at the target itself", "settings.txt"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::create_symlink(victim, data / c.link);
+        std::string error;
+        ASSERT_TRUE(FileUtils::writeFileAtomically((data / "settings.txt").string(), "new", 3, &error))
+            << c.name << ": " << error;
+        EXPECT_EQ(read(victim), "keep me") << c.name;
+        EXPECT_FALSE(fs::is_symlink(data / "settings.txt")) << c.name;
+        EXPECT_EQ(read(data / "settings.txt"), "new") << c.name;
+        struct stat st;
+        ASSERT_EQ(::stat((data / "settings.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.name;
+    }
+}
+
+TEST_F(SafeWriteTest, ALinkPlantedWhileTheSaveRunsIsPassedOver) {
+    writeFile("outside/victim", "keep me");
+    plantTarget() = (dir / "outside/victim").string();
+    // An attacker who guesses the temporary name plants a link there just before it is opened.
+    FileUtils::systemCalls().open = [](const char* path, int flags, unsigned mode) {
+        if ((flags & O_CREAT) && !plantTarget().empty()) {
+            ::symlink(plantTarget().c_str(), path);
+            plantTarget().clear();
+        }
+        return ::open(path, flags, static_cast<mode_t>(mode));
+    };
+    const fs::path target = dir / "data/usr-data-2020.db";
+    std::string error;
+    ASSERT_TRUE(FileUtils::writeFileAtomically(target.string(), "progress", 8, &error)) << error;
+    EXPECT_EQ(read(dir / "outside/victim"), "keep me");
+    EXPECT_EQ(read(target), "progress");
+}
+
+TEST_F(SafeWriteTest, TheFileIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
+    steps().clear();
+    auto& calls = FileUtils::systemCalls();
+    calls.open = [](const char* path, int flags, unsigned mode) {
+        const int fd = ::open(path, flags, static_cast<mode_t>(mode));
+        steps().push_back(std::string((flags & O_DIRECTORY) ? "open folder " : "open ") + std::to_string(fd));
+        return fd;
+    };
+    calls.write = [](int fd, const void* data, size_t size) -> long {
+        steps().push_back("write " + std::to_string(fd));
+        return ::write(fd, data, size);
+    };
+    calls.fsync = [](int fd) {
+        steps().push_back("fsync " + std::to_string(fd));
+        return ::fsync(fd);
+    };
+    calls.close = [](int fd) {
+        steps().push_back("close " + std::to_string(fd));
+        return ::close(fd);
+    };
+    calls.rename = [](const char* from, const char* to) {
+        steps().push_back("rename");
+        return std::rename(from, to);
+    };
+    const fs::path target = dir / "data/usr-data-2020.db";
+    ASSERT_TRUE(FileUtils::writeFileAtomically(target.string(), "abc", 3));
+    ASSERT_EQ(steps().size(), 8u) << testing::PrintToString(steps());
+    const std::string file = steps()[0].substr(5);
+    const std::string folder = steps()[5].substr(12);
+    const std::vector<std::string> expected = {
+        "open " + file,  "write " + file,         "fsync " + file,  "close " + file,
+        "rename",        "open folder " + folder, "fsync " + folder, "close " + folder,
+    };
+    EXPECT_EQ(steps(), expected);
+}
+
+TEST_F(SafeWriteTest, ReadsSayWhyAFileCouldNotBeRead) {
+    writeFile("data/good", "bytes");
+    fs::create_directories(dir / "data/folder");
+    std::vector<uint8_t> bytes;
+    int number = -1;
+    EXPECT_TRUE(FileUtils::readFile((dir / "data/good").string(), bytes, &number));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "bytes");
+    EXPECT_EQ(number, 0);
+
+    EXPECT_FALSE(FileUtils::readFile((dir / "data/missing").string(), bytes, &number));
+    EXPECT_EQ(number, ENOENT);
+    EXPECT_FALSE(FileUtils::readFile((dir / "data/folder").string(), bytes, &number));
+    EXPECT_EQ(number, EISDIR);
+    EXPECT_FALSE(FileUtils::readFile((dir / "data/good").string(), bytes, &number, 4));
+    EXPECT_EQ(number, EFBIG);
+    EXPECT_TRUE(bytes.empty());
+
+    // Mode 000 under a user, which root would read anyway: the open fails as it would there.
+    FileUtils::systemCalls().open = [](const char*, int, unsigned) {
+        errno = EACCES;
+        return -1;
+    };
+    EXPECT_FALSE(FileUtils::readFile((dir / "data/good").string(), bytes, &number));
+    EXPECT_EQ(number, EACCES);
+    FileUtils::restoreSystemCalls();
+    FileUtils::systemCalls().read = [](int, void*, size_t) -> long {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_FALSE(FileUtils::readFile((dir / "data/good").string(), bytes, &number));
+    EXPECT_EQ(number, EIO);
+    EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace
+}  // namespace vela_test
