@@ -242,6 +242,40 @@ TEST_F(IoTest, EncipheredAtlasNeedsTheWholeKeyAndRefusesAWrongOne) {
     EXPECT_NE(info.find("2 textures"), std::string::npos) << info;
 }
 
+// Headers that claim more than the renderer takes (or than the body could hold) are refused
+// from the header alone, before a gigabyte is allocated for them.
+TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
+    const atlas::Key key{{1, 2, 3, 4}};
+    const std::vector<uint8_t> tinyBody = {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01};
+    struct Case {
+        uint32_t width, height;
+        std::vector<uint8_t> body;
+    };
+    const Case cases[] = {{16384, 16384, tinyBody}, {4097, 1, tinyBody}, {4096, 4096, tinyBody}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> file = atlas::seal(c.width, c.height, c.body, key);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_FALSE(atlas::decode(file, key, rgba, w, h, &error)) << c.width << " x " << c.height;
+        EXPECT_EQ(error, "atlas file has an impossible image size") << c.width << " x " << c.height;
+    }
+    // A sealed body of the size it claims still reads.
+    std::vector<uint8_t> pixels(8 * 4, 200);
+    const std::vector<uint8_t> good = atlas::encode(pixels.data(), 8, 1, key);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(atlas::decode(good, key, rgba, w, h, nullptr));
+    EXPECT_EQ(rgba, pixels);
+
+    std::string bytes = png(1, 1, 1, 2, 3);
+    const uint8_t side[4] = {0, 0, 0x40, 0};  // 16384, big-endian, as IHDR holds it
+    for (int i = 0; i < 4; ++i) bytes[16 + i] = bytes[20 + i] = static_cast<char>(side[i]);
+    writeFile("res/Huge.png", bytes);
+    EXPECT_EQ(TextureCache::getInstance()->addImage("Huge.png"), nullptr);
+    EXPECT_TRUE(logged("image Huge.png is 16384 x 16384, larger than 4096 on a side"));
+}
+
 }  // namespace
 }  // namespace vela_test
 

@@ -113,8 +113,8 @@ TEST_F(SafeWriteTest, TheFileIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
     const std::string file = steps()[0].substr(5);
     const std::string folder = steps()[5].substr(12);
     const std::vector<std::string> expected = {
-        "open " + file,  "write " + file,         "fsync " + file,  "close " + file,
-        "rename",        "open folder " + folder, "fsync " + folder, "close " + folder,
+        "open " + file, "write " + file,         "fsync " + file,   "close " + file,
+        "rename",       "open folder " + folder, "fsync " + folder, "close " + folder,
     };
     EXPECT_EQ(steps(), expected);
 }

@@ -20,6 +20,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vela::atlas {
@@ -30,8 +31,8 @@ constexpr uint8_t kMagic[4] = {'L', 'T', 'A', '1'};
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kTagSize = 8;
 constexpr uint64_t kReservedNonce = ~uint64_t{0};
-// Keeps width * height * 4 well inside what a size_t and zlib's uLong hold on any target.
-constexpr uint32_t kMaxSide = 16384;
+// Deflate never packs more than 1032 bytes into one; a body that would have to do better lies.
+constexpr uint64_t kMaxInflateRatio = 1032;
 
 uint32_t rotl32(uint32_t v, int c) {
     return (v << c) | (v >> (32 - c));
@@ -168,23 +169,17 @@ void fail(std::string* error, const char* why) {
 
 }  // namespace
 
-std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, const Key& key) {
-    std::vector<uint8_t> file;
-    if (!rgba || width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide ||
-        static_cast<uint32_t>(height) > kMaxSide)
-        return file;
-    const uLong rawSize = static_cast<uLong>(width) * static_cast<uLong>(height) * 4;
-    uLongf bodySize = compressBound(rawSize);
-    file.resize(kHeaderSize + bodySize + kTagSize);
-    if (compress2(file.data() + kHeaderSize, &bodySize, rgba, rawSize, Z_BEST_COMPRESSION) != Z_OK) return {};
-    file.resize(kHeaderSize + bodySize + kTagSize);
-
+std::vector<uint8_t> seal(uint32_t width, uint32_t height, const std::vector<uint8_t>& zlibBody,
+                          const Key& key) {
+    std::vector<uint8_t> file(kHeaderSize + zlibBody.size() + kTagSize);
     uint8_t* h = file.data();
     std::memcpy(h, kMagic, 4);
-    put32(h + 4, static_cast<uint32_t>(width));
-    put32(h + 8, static_cast<uint32_t>(height));
+    put32(h + 4, width);
+    put32(h + 8, height);
     put64(h + 12, 0);
-    put32(h + 20, static_cast<uint32_t>(bodySize));
+    put32(h + 20, static_cast<uint32_t>(zlibBody.size()));
+    std::copy(zlibBody.begin(), zlibBody.end(), file.begin() + kHeaderSize);
+    const size_t bodySize = zlibBody.size();
 
     uint8_t block[64];
     chachaBlock(key, 0, kReservedNonce, block);
@@ -195,6 +190,18 @@ std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, const Ke
     applyKeystream(key, nonce, h + kHeaderSize, bodySize);
     put64(h + kHeaderSize + bodySize, tagOf(key, nonce, h, kHeaderSize + bodySize));
     return file;
+}
+
+std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, const Key& key) {
+    if (!rgba || width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide ||
+        static_cast<uint32_t>(height) > kMaxSide)
+        return {};
+    const uLong rawSize = static_cast<uLong>(width) * static_cast<uLong>(height) * 4;
+    uLongf bodySize = compressBound(rawSize);
+    std::vector<uint8_t> body(bodySize);
+    if (compress2(body.data(), &bodySize, rgba, rawSize, Z_BEST_COMPRESSION) != Z_OK) return {};
+    body.resize(bodySize);
+    return seal(static_cast<uint32_t>(width), static_cast<uint32_t>(height), body, key);
 }
 
 bool decode(const std::vector<uint8_t>& file, const Key& key, std::vector<uint8_t>& rgba, int& width,
@@ -216,15 +223,17 @@ bool decode(const std::vector<uint8_t>& file, const Key& key, std::vector<uint8_
         fail(error, "atlas file is truncated or has trailing bytes");
         return false;
     }
+    // The size is checked first, before the tag is even computed: a header is refused at once.
+    if (w == 0 || ht == 0 || w > kMaxSide || ht > kMaxSide ||
+        uint64_t{w} * ht * 4 > (uint64_t{bodySize} + 1) * kMaxInflateRatio) {
+        fail(error, "atlas file has an impossible image size");
+        return false;
+    }
     // Compare the whole tag without an early exit, so timing says nothing about the key.
     const uint64_t expected = tagOf(key, nonce, h, kHeaderSize + bodySize);
     const uint64_t stored = get64(h + kHeaderSize + bodySize);
     if ((expected ^ stored) != 0) {
         fail(error, "atlas file refused: it was not made with this key, or it is damaged");
-        return false;
-    }
-    if (w == 0 || ht == 0 || w > kMaxSide || ht > kMaxSide) {
-        fail(error, "atlas file has an impossible image size");
         return false;
     }
     std::vector<uint8_t> body(h + kHeaderSize, h + kHeaderSize + bodySize);

@@ -34,7 +34,7 @@ int realRename(const char* from, const char* to) {
 int realUnlink(const char* path) {
     return ::unlink(path);
 }
-constexpr FileUtils::SystemCalls kRealCalls = {realOpen, realRead, realWrite, realFsync,
+constexpr FileUtils::SystemCalls kRealCalls = {realOpen,  realRead,   realWrite, realFsync,
                                                realClose, realRename, realUnlink};
 
 FileUtils::SystemCalls& sys() {

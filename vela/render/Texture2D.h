@@ -15,6 +15,9 @@ namespace vela {
 class Texture2D : public Ref {
   public:
     // Takes straight-alpha RGBA8 pixels and premultiplies them. Returns an autoreleased texture.
+    // The largest side the renderer takes (what every GL ES 2.0 device we ship on accepts); image
+    // readers refuse anything larger before they allocate for it.
+    static constexpr int kMaxSide = 4096;
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name);
 
     int getPixelsWide() const { return _width; }

@@ -1,5 +1,6 @@
 #include "vela/render/TextureCache.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "vela/base/Log.h"
@@ -19,6 +20,8 @@ VELA_STB_WARNINGS_OFF
 VELA_STB_WARNINGS_ON
 
 namespace vela {
+
+static_assert(atlas::kMaxSide == Texture2D::kMaxSide, "the atlas reader takes what the renderer takes");
 
 namespace {
 struct AtlasKeyState {
@@ -89,6 +92,17 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         texture = Texture2D::createWithRGBA(rgba.data(), width, height, fileName);
     } else {
         int width = 0, height = 0, channels = 0;
+        // The header first: a claimed size beyond what the renderer takes is refused unread.
+        if (data.size() > static_cast<size_t>(INT_MAX) ||
+            !stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels)) {
+            log("vela: cannot decode image %s: %s", fileName.c_str(), stbi_failure_reason());
+            return nullptr;
+        }
+        if (width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) {
+            log("vela: image %s is %d x %d, larger than %d on a side", fileName.c_str(), width, height,
+                Texture2D::kMaxSide);
+            return nullptr;
+        }
         stbi_uc* pixels =
             stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 4);
         if (!pixels) {
