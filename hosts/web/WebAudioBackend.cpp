@@ -2,12 +2,7 @@
 
 #include <emscripten.h>
 
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "vela/audio/AudioEngine.h"
-#include "vela/audio/OggDuration.h"
 
 extern "C" {
 // web_library.js
@@ -16,6 +11,7 @@ void lanes_web_audio_stop(int handle);
 void lanes_web_audio_volume(int handle, float volume);
 void lanes_web_audio_pause(int handle);
 void lanes_web_audio_resume(int handle);
+float lanes_web_audio_duration(int handle);
 }
 
 namespace lanes::web {
@@ -48,21 +44,9 @@ void WebAudioBackend::finished(int handle) {
     vela::AudioEngine::reportFinished(handle);
 }
 
+// The browser's own decoder measures it: unknown (negative) until the sound has been decoded.
 float WebAudioBackend::getDuration(int handle) const {
-    auto found = _paths.find(handle);
-    return found == _paths.end() ? -1.0f : durationOf(found->second);
-}
-
-// Read from the file's headers, so the length is known at once, before the browser has decoded it.
-float WebAudioBackend::durationOf(const std::string& fullPath) const {
-    auto known = _durations.find(fullPath);
-    if (known != _durations.end()) return known->second;
-    std::ifstream in(fullPath, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    const float seconds = vela::oggDurationSeconds(bytes.data(), bytes.size());
-    _durations[fullPath] = seconds;
-    return seconds;
+    return _paths.count(handle) ? lanes_web_audio_duration(handle) : -1.0f;
 }
 
 }  // namespace lanes::web

@@ -23,10 +23,7 @@ class WebAudioBackend : public vela::AudioBackend {
     void finished(int handle);
 
   private:
-    float durationOf(const std::string& fullPath) const;
-
     std::map<int, std::string> _paths;  // handle -> file, while it may still play
-    mutable std::map<std::string, float> _durations;
 };
 
 }  // namespace lanes::web

@@ -303,6 +303,13 @@ mergeInto(LibraryManager.library, {
     if (sound.buffer && !sound.source) sound.start();
   },
 
+  // Seconds of the decoded buffer; -1 while the browser is still decoding it (or could not).
+  lanes_web_audio_duration__deps: ['$LanesWeb'],
+  lanes_web_audio_duration: function(handle) {
+    var sound = LanesWeb.sounds[handle];
+    return sound && sound.buffer ? sound.buffer.duration : -1;
+  },
+
   lanes_web_audio_volume__deps: ['$LanesWeb'],
   lanes_web_audio_volume: function(handle, volume) {
     var sound = LanesWeb.sounds[handle];

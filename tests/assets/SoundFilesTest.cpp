@@ -1,5 +1,4 @@
-// Reads the sounds the build made through stb_vorbis, a decoder independent of our encoder.
-// Kept apart from vela, which carries its own copy of the decoder.
+// Reads the sounds the build made through libvorbisfile, the reference decoder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <stb/stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 double DecodedSound::peak() const {
     double m = 0;
@@ -29,16 +29,30 @@ double DecodedSound::seamStep() const {
 
 DecodedSound decodeVorbisFile(const std::string& path) {
     DecodedSound s;
-    short* pcm = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &s.channels, &s.rate, &pcm);
-    if (frames <= 0 || !pcm) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) {
         s.error = "not a readable Ogg Vorbis file: " + path;
-        std::free(pcm);
         return s;
     }
-    s.samples.resize(static_cast<size_t>(frames) * s.channels);
-    for (size_t i = 0; i < s.samples.size(); ++i) s.samples[i] = pcm[i] / 32768.f;
-    std::free(pcm);
+    const vorbis_info* info = ov_info(&file, -1);
+    s.channels = info->channels;
+    s.rate = static_cast<int>(info->rate);
+    // 16-bit little-endian signed samples, as a player's output would take them.
+    char buffer[8192];
+    int section = 0;
+    long got;
+    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
+        for (long i = 0; i + 1 < got; i += 2) {
+            const auto v = static_cast<int16_t>(static_cast<uint8_t>(buffer[i]) |
+                                                static_cast<uint8_t>(buffer[i + 1]) << 8);
+            s.samples.push_back(v / 32768.f);
+        }
+    }
+    ov_clear(&file);
+    if (got < 0 || s.samples.empty()) {
+        s.error = "not a readable Ogg Vorbis file: " + path;
+        return s;
+    }
     s.ok = true;
     return s;
 }

@@ -1,4 +1,4 @@
-// Decodes an Ogg Vorbis file with stb_vorbis, a reader independent of our encoder.
+// Decodes an Ogg Vorbis file with libvorbisfile, the reference reader, which shares nothing with our synthesiser.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 
 #include "VelaFixture.h"
 #include "tools/sound/OggWriter.h"
+#include "vela/audio/OggDuration.h"
 #include "vela/audio/SilentAudioBackend.h"
 
 using namespace vela;
@@ -155,6 +156,65 @@ TEST_F(AudioTest, EndReportedWhilePausedIsHeldUntilResume) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(AudioEngine::isPlaying(held));
     AudioEngine::setBackend(&backend);
+}
+
+// Ogg pages carry a CRC (polynomial 0x04c11db7, no reflection); a crafted page gets a right one,
+// so that a reader has to deal with what is inside it.
+void fixPageCrc(std::string& bytes, size_t page) {
+    const size_t segments = static_cast<uint8_t>(bytes[page + 26]);
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += static_cast<uint8_t>(bytes[page + 27 + i]);
+    for (int i = 0; i < 4; ++i) bytes[page + 22 + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<uint32_t>(static_cast<uint8_t>(bytes[page + i])) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) bytes[page + 22 + i] = static_cast<char>(crc >> (8 * i));
+}
+
+// The vendor string's length in the comment header, set to what a hostile file likes.
+std::string withVendorLength(uint32_t length) {
+    std::string bytes = makeOgg(0.25);
+    const size_t comment = bytes.find("\x03vorbis");
+    EXPECT_NE(comment, std::string::npos);
+    for (int i = 0; i < 4; ++i) bytes[comment + 7 + i] = static_cast<char>(length >> (8 * i));
+    fixPageCrc(bytes, bytes.rfind("OggS", comment));
+    return bytes;
+}
+
+// Files of the shapes that crashed or swamped the reader: a negative length that turns into a
+// huge allocation, a length of 2 GB over a packet of a few bytes, a stream cut short, a header
+// cut short. None may crash, leak or claim a length it does not have; the sound stays silent.
+TEST_F(AudioTest, CraftedOggFilesAreMeasuredSafelyOrRefused) {
+    const std::string whole = makeOgg(0.25);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"negative vendor length", withVendorLength(0xb1b1b1b7u), false},
+        {"2 GB vendor length", withVendorLength(0x7ffffffeu), false},
+        {"headers only", whole.substr(0, whole.find("OggS", whole.find("\x05vorbis"))), false},
+        {"cut inside the first page", whole.substr(0, 40), false},
+        {"whole", whole, true},
+    };
+    for (const Case& c : cases) {
+        const float seconds =
+            oggDurationSeconds(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+        if (c.readable) {
+            EXPECT_NEAR(seconds, 0.25, 0.01) << c.name;
+        } else {
+            EXPECT_LT(seconds, 0.0f) << c.name;
+        }
+    }
+    writeFile("res/sfx/crafted.ogg", withVendorLength(0xb1b1b1b7u));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(AudioEngine::play2d("sfx/crafted.ogg"), AudioEngine::INVALID_AUDIO_ID);
+    int lines = 0;
+    for (const std::string& line : logLines) lines += line.find("crafted.ogg") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

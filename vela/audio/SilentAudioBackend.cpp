@@ -1,34 +1,31 @@
 #include "vela/audio/SilentAudioBackend.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Log.h"
+#include "vela/io/FileUtils.h"
 
 #include "vela/audio/OggDuration.h"
 
 namespace vela {
 
 float SilentAudioBackend::readOggDuration(const std::string& fullPath) {
-    FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) return -1.0f;
-    std::vector<unsigned char> data;
-    unsigned char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) data.insert(data.end(), buffer, buffer + n);
-    std::fclose(f);
+    std::vector<uint8_t> data;
+    if (!FileUtils::readFile(fullPath, data)) return -1.0f;
     return oggDurationSeconds(data.data(), data.size());
 }
 
 bool SilentAudioBackend::play(int handle, const std::string& fullPath, bool loop, float volume) {
     auto known = _durations.find(fullPath);
-    float duration = known != _durations.end() ? known->second : readOggDuration(fullPath);
+    const bool firstTime = known == _durations.end();
+    const float duration = firstTime ? readOggDuration(fullPath) : known->second;
+    _durations[fullPath] = duration;
     if (duration < 0.0f) {
-        log("vela: cannot read audio file %s", fullPath.c_str());
+        // Once per file: that sound stays silent, the rest of the game plays on.
+        if (firstTime) log("vela: cannot read audio file %s", fullPath.c_str());
         return false;
     }
-    _durations[fullPath] = duration;
     _voices[handle] = Voice{fullPath, duration, 0.0, volume, loop, false};
     return true;
 }
