@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "hosts/common/HostOptions.h"
+#include "hosts/desktop/UsageText.h"
 
 namespace lanes::desktop {
 
@@ -40,19 +41,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
 }
 
 std::string usageText() {
-    return R"(Usage: lanes [options]
-Plays Lanes in a window. Click or touch to play; close the window to quit.
-Options:
-  --frame WxH     the screen of the device to emulate, in pixels (default 720x1280);
-                  the window shows it scaled down when it does not fit the display
-  --data DIR      where the progress and the settings are kept
-                  (default $XDG_DATA_HOME/lanes, or ~/.local/share/lanes)
-  --editor        start in the level editor
-  --frames N      quit by itself after N frames (tests, measurements)
-  --shot FILE     with --frames: save the last frame as a PNG image
-  --help          this text
-Minimising the window pauses the game; restoring it goes on.
-)";
+    return kUsageText;
 }
 
 std::string dataDirFor(const char* xdgDataHome, const char* home) {

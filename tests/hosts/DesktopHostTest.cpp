@@ -4,11 +4,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -327,6 +331,38 @@ TEST(DesktopProgram, WithoutADisplayItSaysWhatToDo) {
         EXPECT_EQ(text.find("building"), std::string::npos) << text;
     }
     std::remove(out.c_str());
+}
+
+// ./play --help and ./play --web --help answer at once: with no build tools on the PATH they
+// still print their help, and ./play's holds the window's own --help word for word.
+TEST(DesktopProgram, PlayHelpBuildsNothing) {
+    const char* source = std::getenv("LANES_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const fs::path dir = fs::temp_directory_path() / ("lanes-playhelp-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "bin");
+    for (const char* tool : {"bash", "env", "dirname", "cat"}) {
+        fs::create_symlink(fs::path("/usr/bin") / tool, dir / "bin" / tool);
+    }
+    auto output = [&](const std::string& command, int& status) {
+        const std::string out = (dir / "out.txt").string();
+        status = std::system((command + " >" + out + " 2>&1 </dev/null").c_str());
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    int status = 0;
+    const std::string window = output(buildDir() + "/hosts/desktop/lanes --help", status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << window;
+    const std::string bare = "env -i PATH=" + (dir / "bin").string() + " " + source + "/play";
+    const std::string play = output(bare + " --help", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << play;
+    EXPECT_NE(play.find(window), std::string::npos) << play;
+    const std::string web = output(bare + " --web --help", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << web;
+    EXPECT_NE(web.find("Usage: ./play --web"), std::string::npos) << web;
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(LevelsCommand, BadInputGetsAClearMessageAndExitTwo) {
 TEST_F(LevelsCommand, SolvePrintsRowsAndATsvTable) {
     const Output tsv = run("solve --tsv 0 3");
     ASSERT_EQ(tsv.status, 0) << tsv.out;
-    EXPECT_EQ(tsv.out, "index\tsolutions\tstates\tdifficulty\n0\t1\t3\t1.585\n3\t1\t6\t2.585\n");
+    EXPECT_EQ(tsv.out, "index\tsolutions\tstates\tdifficulty\trandom\n0\t1\t3\t1.585\t1\n3\t1\t6\t2.585\t0.5\n");
     const Output text = run("solve 0");
     EXPECT_EQ(text.out, "level 0: 1 solutions, 3 states, difficulty 1.585, random tapping solves 1\n");
 }

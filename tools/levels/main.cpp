@@ -165,7 +165,7 @@ int cmdSolve(const std::vector<std::string>& args) {
     Input input;
     std::vector<int> indexes;
     if (!readPickedLevels(args, input, indexes, "--tsv", &tsv)) return kUsageError;
-    if (tsv) std::printf("index\tsolutions\tstates\tdifficulty\n");
+    if (tsv) std::printf("index\tsolutions\tstates\tdifficulty\trandom\n");
     int status = 0;
     for (int i : indexes) {
         const SolveResult r = solveLevel(input.levels[i]);
@@ -175,8 +175,8 @@ int cmdSolve(const std::vector<std::string>& args) {
             continue;
         }
         if (tsv) {
-            std::printf("%d\t%llu\t%llu\t%.3f\n", i, static_cast<unsigned long long>(r.solutions),
-                        static_cast<unsigned long long>(r.states), r.difficulty);
+            std::printf("%d\t%llu\t%llu\t%.3f\t%.4g\n", i, static_cast<unsigned long long>(r.solutions),
+                        static_cast<unsigned long long>(r.states), r.difficulty, r.randomSuccess);
         } else {
             std::printf(
                 "level %d: %llu solutions, %llu states, difficulty %.3f, random tapping solves %.4g\n", i,
