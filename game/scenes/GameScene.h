@@ -77,17 +77,23 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     // with the next hint move or the finish test.
     void swapTiles(const MoveStep& step, bool isUndo, bool animated);
     void afterSwap(int from, int to, bool isUndo, bool checkAfter);
+    // After every move and undo: the tutorial's next step, then the finish test and, when it
+    // passes, the completion sequence that saves the progress and moves on.
     void checkFinish();
+    // Undoes every recorded move at once (Hint Mode's reset behind its cover).
     void resetMoves();
+    // The touch listener, leftMenu and rightMenu together.
     void enableTouch();
     void disableTouch();
 
-    // Hint Mode.
+    // Hint Mode: showHint resets the board behind the cover, playHint replays one solution move
+    // per call, the first two thirds of the solution (rounded down).
     void showHint();
     void playHint();
     int getHintReplayCount() const { return (levelData.moveCount * 2) / 3; }
 
-    // Tutorial.
+    // Tutorial: checkTutorial sets up the current step (marker, text) or, outside the tutorial,
+    // only gives input back; the pointer is the pulsing marker on the block to move.
     void checkTutorial();
     void showPointer(int tile);
     void hidePointer();
@@ -137,7 +143,8 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     Level levelData = {};
     vela::Color3B themeColors[kThemeColorCount];
 
-    // Board state and layout.
+    // Board state and layout; the figures below are the board's and layout's, kept under the
+    // names the drawing code uses.
     Board board;
     BoardLayout layout;
     int width = 0;
@@ -182,14 +189,16 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     float tallInset = 0.0f;
 
     // Moves, Hint Mode and tutorial.
-    int selectedTileIndex = -1;
+    int selectedTileIndex = -1;  // the block chosen when the touch began; -1 for none
+    // The hint replay runs: board touches are refused, slides are quick, and each move's end
+    // leads to the next hint move instead of the finish test.
     bool hintPlaying = false;
-    bool hintSkip = false;
-    int hintStep = 0;
+    bool hintSkip = false;  // SKIP was pressed: the rest of the replay without animation
+    int hintStep = 0;       // hint moves replayed so far
     // From the HINTS press until the replay starts: the reset's end-of-move handling must not
     // give input back while the cover is up.
     bool hintTransition = false;
     // Restart or quit has started a scene change; nothing may give input back after it.
     bool leaving = false;
-    int tutorialTargetTile = -1;
+    int tutorialTargetTile = -1;  // in the tutorial, the only block that may move
 };

@@ -105,12 +105,12 @@ class LevelSelectionScene : public vela::Scene {
     vela::Sprite* addPlate(vela::Node* group, bool left, const vela::Color3B& color, float y,
                            const char* name);
 
-    Level levelData = {};
-    Board board;         // width, height and boardStates of the 2 x 10 grid
-    BoardLayout layout;  // scale, tile sizes, dotLift, tilePositions
+    Level levelData = {};  // levelSelectionBoard: the blocks carry the numbers 1..10
+    Board board;           // width, height and boardStates of the 2 x 10 grid
+    BoardLayout layout;    // scale, tile sizes, dotLift, tilePositions
     vela::Color3B themeColors[kThemeColorCount];
     int setIndex = 0;
-    int tileLevelOffsets[kMaxCells] = {};
+    int tileLevelOffsets[kMaxCells] = {};      // per tile index: the level's place in its set
     std::vector<vela::Sprite*> tileSprites;    // retained
     std::vector<vela::Sprite*> numberSprites;  // retained, same index as tileSprites
     int selectedTileIndex = -1;

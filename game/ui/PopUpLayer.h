@@ -4,8 +4,8 @@
 //
 // Owner side, as the play scene does it (W x H the visible size):
 //
-//     dimLayer  = black LayerColor, opacity 0, hidden, z 999999
-//     popUp     = SettingsLayer::create(this), at (0, -H), hidden, z 999999 (after dimLayer)
+//     dimLayer  = black LayerColor, opacity 0, hidden, z kOverlayZOrder (game/ui/Style.h)
+//     popUp     = SettingsLayer::create(this), at (0, -H), hidden, z kOverlayZOrder (after dimLayer)
 //     show:  disable own input; dimLayer opacity 0 + visible; popUp visible + reload();
 //            together dimLayer FadeTo(0.3, 150) and popUp EaseSineOut(MoveTo(0.4, (0, 0)));
 //            then popUp->enableMenu()
