@@ -1,14 +1,10 @@
-// The rules of one level, free of any screen: cells and their neighbours, lanes,
-// blocks and their moves left, moves, undo and the finish test.
+// The rules of one level, free of any screen: blocks and their moves left, lanes,
+// moves, undo and the finish test, on the staggered grid of TileGrid.h.
 //
-// The play scene, the level selection scene, the editor and the level tools all
-// use this one implementation. A Board is a plain value: copy it freely (the
-// solver and the tests do).
-//
-// Coordinates: a position is (x, y) with 0 <= x < width, 0 <= y < height, row 0
-// lowest on screen, or its tile index x + y * width; -1 means "no position".
-// Odd rows sit half a cell to the right, so a cell touches at most four others,
-// diagonally. The board grids are indexed [x][y], like the scenes' fields.
+// The play scene, the level selection scene and the level tools all use this one
+// implementation (the editor draws on its own EditorBoard, which saves the records
+// this class loads). A Board is a plain value: copy it freely (the solver and the
+// tests do).
 //
 // Typical use in a scene:
 //
@@ -19,27 +15,11 @@
 //     if (auto step = board.undo()) animateSlide(*step);
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "game/board/Level.h"
-
-// Neighbour directions of getAdjacentTileIndex.
-enum TileDirection : int {
-    kUpRight = 0,
-    kDownRight = 1,
-    kDownLeft = 2,
-    kUpLeft = 3,
-};
-constexpr int kDirectionCount = 4;
-
-struct TileCoord {
-    int x = -1;
-    int y = -1;
-    constexpr bool operator==(const TileCoord& o) const { return x == o.x && y == o.y; }
-    constexpr bool operator!=(const TileCoord& o) const { return !(*this == o); }
-};
+#include "game/board/TileGrid.h"
 
 // Why a record was refused by Board::load. Only Ok leaves a usable board.
 enum class LoadResult {
@@ -65,29 +45,9 @@ struct MoveStep {
     }
 };
 
-// Lanes are the up-right diagonals. The walk numbers them from fixed starting
-// points (even rows of the left column from the top down, then the bottom row
-// from column 1 rightward). A diagonal counts as a lane when at least one of its
-// positions passes `countsAsLane`; a diagonal that does not keeps the number the
-// next lane will get. The play scene's test is "not a hole"; the editor passes its
-// own test over its board kinds.
-constexpr int kMaxDiagonals = 20;  // a 10 x 10 grid has 14 diagonals
-
-struct LaneWalk {
-    int boardLanes[kMaxBoardSide][kMaxBoardSide];  // [x][y]; -1 outside width x height
-    int laneCount = 0;                             // may exceed kMaxLanes on wide boards
-    int laneFirstTile[kMaxDiagonals];              // lowest / highest cell passing the test
-    int laneLastTile[kMaxDiagonals];
-};
-
-using LaneTest = std::function<bool(int x, int y)>;
-LaneWalk walkLanes(int width, int height, const LaneTest& countsAsLane);
-
-class Board {
+class Board : public TileGrid {
   public:
-    // Board state (names as the scenes use them).
-    int width = 0;
-    int height = 0;
+    // Board state (names as the scenes use them); width and height are the grid's.
     int boardStates[kMaxBoardSide][kMaxBoardSide] = {};  // -1 hole, 0 empty / spent block, n moves left
     int boardColors[kMaxBoardSide][kMaxBoardSide] = {};  // colour 0..2 of the block in the cell
     int boardLanes[kMaxBoardSide][kMaxBoardSide] = {};   // lane of the cell, from the walk
@@ -105,20 +65,12 @@ class Board {
     // board is left empty (width 0) and every query below answers "no position".
     LoadResult load(const Level& level);
 
-    // Geometry.
-    int getTileIndexForCoord(int x, int y) const;              // -1 outside the grid
-    TileCoord getTileCoordForIndex(int index) const;           // (-1, -1) for index < 0
-    int getAdjacentTileIndex(int index, int direction) const;  // -1 outside; holes returned
-    // True when a is -1, or b is one of a's four neighbours (including -1 when a is on
-    // the edge of the grid).
-    bool isAdjacentTile(int a, int b) const;
     bool isTileActive(int index) const;  // a block with at least one move left
 
     // Cell access by tile index (the index must be inside the grid).
     int stateAt(int index) const { return boardStates[index % width][index / width]; }
     int colorAt(int index) const { return boardColors[index % width][index / width]; }
     int laneAt(int index) const { return boardLanes[index % width][index / width]; }
-    int cellCount() const { return width * height; }
 
     // True when tapping `from` is a move: an active block touching the empty tile.
     bool canMove(int from) const;

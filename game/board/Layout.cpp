@@ -1,5 +1,6 @@
 #include "game/board/Layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -177,9 +178,11 @@ bool segmentsCross(vela::Vec2 a, vela::Vec2 b, vela::Vec2 c, vela::Vec2 d) {
 }
 
 bool isPointInRaisedDiamond(const BoardLayout& layout, vela::Vec2 centre, vela::Vec2 point) {
-    const vela::Vec2 c{centre.x, centre.y + static_cast<float>(layout.dotLift)};
-    const float a = layout.tileWidth / 2.0f;
-    const float b = layout.tileHeight / 2.0f;
+    const vela::Vec2 lifted{centre.x, centre.y + static_cast<float>(layout.dotLift)};
+    return isPointInDiamond(lifted, layout.tileWidth / 2.0f, layout.tileHeight / 2.0f, point);
+}
+
+bool isPointInDiamond(vela::Vec2 c, float a, float b, vela::Vec2 point) {
     const vela::Vec2 top{c.x, c.y + b};
     const vela::Vec2 right{c.x + a, c.y};
     const vela::Vec2 bottom{c.x, c.y - b};
@@ -198,4 +201,72 @@ int getSelectedTileIndexForCoord(const Board& board, const BoardLayout& layout, 
         }
     }
     return -1;
+}
+
+namespace {
+
+// Sprite scale by board width; only widths the size pop-up offers (1..3) occur in practice.
+constexpr float kEditorWidthScales[] = {0.9f, 0.9f, 0.75f, 0.7f, 0.65f};
+
+}  // namespace
+
+EditorLayout layoutEditorBoard(const EditorBoard& board, vela::Size visibleSize) {
+    EditorLayout result;
+    result.scale = kEditorWidthScales[std::clamp(board.width, 0, 4)];
+    result.tileWidth = static_cast<int>(kCellWidth * result.scale);
+    result.tileHeight = static_cast<int>(kCellHeight * result.scale);
+    result.dotLift = 10 * result.scale;
+    const int tileWidth = result.tileWidth;
+    const int tileHeight = result.tileHeight;
+
+    // Each row reaches to the right edge of its rightmost cell, half a cell further in odd rows.
+    for (int y = 0; y < board.height; ++y) {
+        float r = 0.0f;
+        for (int x = board.width - 1; x >= 0; --x) {
+            if (board.boardStates[x][y] >= 0) {
+                r = static_cast<float>(x + 1);
+                break;
+            }
+        }
+        if (isOddRow(y)) r += 0.5f;
+        result.widest = std::max(result.widest, r * static_cast<float>(tileWidth));
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "Max Width: %f", static_cast<double>(result.widest));
+    result.logLines.emplace_back(buffer);
+
+    const float W = visibleSize.width;
+    const float H = visibleSize.height;
+    const int x0 = static_cast<int>(W / 2 - result.widest / 2 + static_cast<float>(tileWidth / 2));
+    // Rows are tileHeight div 2 apart; an even row count puts the middle between two rows.
+    const int e = (board.height % 2 == 0) ? tileHeight / 4 : 0;
+    const int y0 = static_cast<int>(H / 2 - static_cast<float>((((board.height - 1) / 2) * tileHeight) / 2) -
+                                    static_cast<float>(e));
+    for (int y = 0; y < board.height; ++y) {
+        for (int x = 0; x < board.width; ++x) {
+            const int px = x0 + (isOddRow(y) ? tileWidth / 2 : 0) + x * tileWidth;
+            const int py = y0 + y * (tileHeight / 2);
+            result.tilePositions[x][y] = vela::Vec2(static_cast<float>(px), static_cast<float>(py));
+        }
+    }
+    return result;
+}
+
+int getNearestTileIndexForCoord(const TileGrid& grid, const EditorLayout& layout, vela::Vec2 point) {
+    int best = 999999;
+    int candidate = -1;
+    for (int y = 0; y < grid.height; ++y) {
+        for (int x = 0; x < grid.width; ++x) {
+            const float distance = point.distance(layout.tilePositions[x][y]);
+            if (distance < static_cast<float>(best)) {
+                candidate = x + y * grid.width;
+                best = static_cast<int>(distance);
+            }
+        }
+    }
+    if (candidate < 0) return -1;
+    const TileCoord c = grid.getTileCoordForIndex(candidate);
+    const float halfWidth = static_cast<float>(layout.tileWidth / 2);
+    const float halfHeight = static_cast<float>(layout.tileHeight / 2);
+    return isPointInDiamond(layout.tilePositions[c.x][c.y], halfWidth, halfHeight, point) ? candidate : -1;
 }

@@ -1,9 +1,10 @@
 // Where a board goes on the screen, and which cell lies under a point.
 //
-// Pure functions over a loaded Board and the visible size of the screen; the
+// Pure functions over a loaded board and the visible size of the screen; the
 // scenes place their sprites at `tilePositions` and hit-test touches with
-// getSelectedTileIndexForCoord. Nothing here logs: the play scene writes
-// `logLines` to the log itself, one vela::log call per line.
+// getSelectedTileIndexForCoord (the editor: getNearestTileIndexForCoord). Nothing
+// here logs: the scenes write `logLines` to the log themselves, one vela::log call
+// per line.
 //
 // Geometry at scale 1: a cell is 112 wide and 56 high; cells of a row are 112
 // apart, rows 28 apart, odd rows shifted right by 56. The occupied part of the
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "game/board/Board.h"
+#include "game/board/EditorBoard.h"
 #include "vela/math/Types.h"
 
 struct BoardLayout {
@@ -70,6 +72,10 @@ float nearestWhole(float v);
 // not count. Single precision, like the touch coordinates.
 bool segmentsCross(vela::Vec2 a, vela::Vec2 b, vela::Vec2 c, vela::Vec2 d);
 
+// True when `point` lies in the diamond centred at `centre` that reaches halfWidth
+// left and right and halfHeight up and down. Points on its edges count as inside.
+bool isPointInDiamond(vela::Vec2 centre, float halfWidth, float halfHeight, vela::Vec2 point);
+
 // True when `point` lies in the raised diamond (the block's top face) of the cell
 // at `centre`: the diamond centred dotLift above the centre, tileWidth by
 // tileHeight. Points on its edges count as inside.
@@ -79,3 +85,24 @@ bool isPointInRaisedDiamond(const BoardLayout& layout, vela::Vec2 centre, vela::
 // included, whose raised diamond contains the point; -1 when none does. A point on
 // an edge shared by two diamonds goes to the lower row, then the left column.
 int getSelectedTileIndexForCoord(const Board& board, const BoardLayout& layout, vela::Vec2 point);
+
+// The editor's layout: whole points throughout, and centred on the widest row
+// rather than on the occupied cells.
+struct EditorLayout {
+    float scale = 0.0f;  // by board width alone: 0.9, 0.75, 0.7, 0.65 for 1..4 columns
+    int tileWidth = 0;   // 112 * scale and 56 * scale, truncated
+    int tileHeight = 0;
+    float dotLift = 0.0f;  // 10 * scale, not truncated: how far above the centre the dots sit
+    float widest = 0.0f;   // the widest row, in points, holes on its right left out
+    vela::Vec2 tilePositions[kMaxBoardSide][kMaxBoardSide] = {};  // [x][y], whole points
+
+    std::vector<std::string> logLines;  // "Max Width: %f"
+};
+
+EditorLayout layoutEditorBoard(const EditorBoard& board, vela::Size visibleSize);
+
+// The editor's hit test: the position, holes included, whose centre is nearest
+// (first in row order; the best distance is held in whole points, so a later centre
+// must be nearer by its fraction), and that position only when the point lies in its
+// flat diamond, tileWidth div 2 across and tileHeight div 2 up and down; else -1.
+int getNearestTileIndexForCoord(const TileGrid& grid, const EditorLayout& layout, vela::Vec2 point);

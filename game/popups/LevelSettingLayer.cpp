@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/board/Board.h"
+#include "game/board/EditorBoard.h"
 #include "game/board/Layout.h"
 #include "game/popups/EditorPanel.h"
 #include "game/state/GameManager.h"
@@ -161,18 +161,7 @@ void LevelSettingLayer::selectUpdate(vela::Ref*) {
     manager->playEffect(kButtonSoundPath);
     disableMenu();
 
-    Level level = manager->getCurLevelData();
-    level.size = vela::Size(static_cast<float>(mapWidth), static_cast<float>(mapHeight));
-    level.themeIndex = 0;
-    // The lanes of a board without holes: every diagonal counts.
-    level.laneCount = walkLanes(mapWidth, mapHeight, [](int, int) { return true; }).laneCount;
-    for (int k = 0; k < level.laneCount && k < kMaxLanes; ++k) level.laneColorIndexes[k] = 0;
-    for (int i = 0; i < mapWidth * mapHeight; ++i) {
-        level.tileStates[i] = 0;
-        level.tileLaneIndexes[i] = 0;
-    }
-    level.moveCount = 0;
-    manager->setCurLevelData(level);
+    manager->setCurLevelData(freshLevel(manager->getCurLevelData(), mapWidth, mapHeight));
 
     if (delegate) delegate->onPopUpClicked(this, 0);
 }

@@ -3,14 +3,17 @@
 // it as level table source ("EXPORT"). A developer tool; it shows no messages and checks no
 // rule of the level it builds, apart from refusing moves that would corrupt the record.
 //
-// Grids are indexed [x][y] like the play scene's. Every node a field names carries that name
-// (`tileSprites[4]`, `editorMenu`, ...), so tests and the headless dump can find it.
+// The board and its editing rules are an EditorBoard (game/board), its layout and hit test
+// come from Layout.h; this scene keeps the sprites, the buttons and the pop-ups in step with
+// them. Every node a field names carries that name (`tileSprites[4]`, `editorMenu`, ...), so
+// tests and the headless dump can find it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "game/board/Board.h"
+#include "game/board/EditorBoard.h"
+#include "game/board/Layout.h"
 #include "game/board/Level.h"
 #include "game/ui/PopUpDelegate.h"
 #include "game/ui/Style.h"
@@ -37,14 +40,15 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
         Setup = 0,       // choose a size, go to tile or dot editing
         ToggleTile = 1,  // touches cycle hole -> empty cell -> block
         ToggleDot = 2,   // touches move blocks into the empty cell, recording the solution
-        Ready = 3,       // test, reset, export
+        Ready = 3,       // test, reset, export; GameManager's test-mode flag opens the editor here
     };
 
     // The most moves a level record holds; further recorded moves are refused.
     static constexpr int kMaxRecordedMoves = kMaxMoves;
 
-    // Built on GameManager's current level: in Ready mode when the test-mode flag is set,
-    // otherwise in Setup mode. Null when the scene cannot be built.
+    // Built on GameManager's current level: in Ready mode when the test-mode flag is set (the
+    // play scene's EDIT control sets it), otherwise in Setup mode. Null when the scene cannot
+    // be built.
     static EditorScene* createScene();
     static EditorScene* create() { return createScene(); }
 
@@ -52,7 +56,8 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     const char* getKind() const override { return "EditorScene"; }
     bool init() override;
 
-    // Pop-up reports.
+    // Pop-up reports: a click is the size pop-up's UPDATE (a fresh level is current, so a new
+    // editor is built on it); an event is a lane colour step, lane * 10 + colour.
     void onPopUpUpdated(vela::Ref* sender, int value) override;
     void onPopUpClosed(vela::Ref* sender) override;
     void onPopUpClicked(vela::Ref* sender, int index) override;
@@ -62,20 +67,26 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     virtual void onTouchMoved(vela::Touch* touch, vela::Event* event);
     virtual void onTouchEnded(vela::Touch* touch, vela::Event* event);
 
-    // Board geometry on this scene's width and height.
-    int getTileIndexForCoord(int x, int y) const;
-    TileCoord getTileCoordForIndex(int index) const;  // (-1, -1) for index < 0
-    int getAdjacentTileIndex(int index, int direction) const;
+    // Board geometry, the board's own.
+    int getTileIndexForCoord(int x, int y) const { return board.getTileIndexForCoord(x, y); }
+    TileCoord getTileCoordForIndex(int index) const { return board.getTileCoordForIndex(index); }
+    int getAdjacentTileIndex(int index, int direction) const {
+        return board.getAdjacentTileIndex(index, direction);
+    }
     // As the board's rule; logs "adj %d %d %d" when it finds b among a's neighbours.
     bool isAdjacentTile(int a, int b) const;
-    vela::Vec2 getTilePositionForIndex(int index) const;
-    bool isTileActive(int index) const;  // a position that is not a hole
-    int getSelectedTileIndexForCoord(const vela::Vec2& point) const;
+    vela::Vec2 getTilePositionForIndex(int index) const;  // (0, 0) for index < 0
+    // Not a hole (in the play scene "active" means a block with moves left).
+    bool isTileActive(int index) const { return board.isTileActive(index); }
+    // The editor's hit test: the nearest centre's diamond only; -1 outside it.
+    int getSelectedTileIndexForCoord(const vela::Vec2& point) const {
+        return getNearestTileIndexForCoord(board, layout, point);
+    }
 
     vela::Color3B getTileColor(int c) const { return ::getTileColor(themeColors, c); }
     vela::Color3B getInverseTileColor(int c) const { return ::getInverseTileColor(themeColors, c); }
 
-    // The lane walk over boardKinds: fills boardLanes and laneCount, logs the result.
+    // The lane walk over the board's kinds: fills its lanes and lane count, logs the result.
     void updateLaneCount();
     void reloadMenu();
 
@@ -89,31 +100,34 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     void selectTest(vela::Ref* sender);
     void selectExport(vela::Ref* sender);
 
-    // Captures the board into a record, logging it, and makes it the current level.
+    // The capture behind TEST and EXPORT: the board as a record, logged field by field, made
+    // GameManager's current level.
     void saveLevelData();
 
     void enableTouch();
     void disableTouch();
-    void didSwipe(const vela::Swipe& swipe);
+    void didSwipe(const vela::Swipe& swipe);  // a leftward swipe: logged, nothing else
 
     // Read access for tests and tools.
     int getEditMode() const { return editMode; }
-    int getWidth() const { return width; }
-    int getHeight() const { return height; }
-    int getEmptyTileIndex() const { return emptyTileIndex; }
-    int getLaneCount() const { return laneCount; }
-    int getLaneColor(int lane) const { return laneColors[lane]; }
+    const EditorBoard& getBoard() const { return board; }
+    const EditorLayout& getLayout() const { return layout; }
+    int getWidth() const { return board.width; }
+    int getHeight() const { return board.height; }
+    int getEmptyTileIndex() const { return board.emptyTileIndex; }
+    int getLaneCount() const { return board.laneCount; }
+    int getLaneColor(int lane) const { return board.laneColors[lane]; }
     int getTouchTileIndex() const { return touchTileIndex; }
     int getDragStartIndex() const { return dragStartIndex; }
-    const std::vector<int>& getRecordedMoves() const { return recordedMoves; }
+    const std::vector<int>& getRecordedMoves() const { return board.recordedMoves; }
     const std::vector<int>& getDragTrail() const { return dragTrail; }
-    float getScale() const { return scale; }
-    int getTileWidth() const { return tileWidth; }
-    int getTileHeight() const { return tileHeight; }
-    int kindAt(int index) const { return boardKinds[index % width][index / width]; }
-    int stateAt(int index) const { return boardStates[index % width][index / width]; }
-    int laneAt(int index) const { return boardLanes[index % width][index / width]; }
-    int homeLaneAt(int index) const { return boardHomeLanes[index % width][index / width]; }
+    float getScale() const { return layout.scale; }
+    int getTileWidth() const { return layout.tileWidth; }
+    int getTileHeight() const { return layout.tileHeight; }
+    int kindAt(int index) const { return board.kindAt(index); }
+    int stateAt(int index) const { return board.stateAt(index); }
+    int laneAt(int index) const { return board.laneAt(index); }
+    int homeLaneAt(int index) const { return board.homeLaneAt(index); }
     vela::Sprite* getTileSprite(int index) const { return tileSprites[index]; }
     vela::Sprite* getDotSprite(int index) const { return dotSprites[index]; }
     vela::Sprite* getMarkerSprite(int index) const { return markerSprites[index]; }
@@ -126,40 +140,22 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     EditorScene() = default;
 
   private:
-    int& kindRef(int index) { return boardKinds[index % width][index / width]; }
-    int& stateRef(int index) { return boardStates[index % width][index / width]; }
-    int& homeLaneRef(int index) { return boardHomeLanes[index % width][index / width]; }
-    int lastEmptyPosition() const;  // -1 when the board has no empty cell
-    void computeLayout();
     void buildBoardSprites();
     void addButton(const char* text, void (EditorScene::*action)(vela::Ref*), float x, float y);
+    void logLanes() const;
     void toggleTile();
     // Block and dots of a position in its home lane's colour.
     void paintHomeLaneColor(int index);
     void recordMove();
 
-    int boardKinds[kMaxBoardSide][kMaxBoardSide] = {};      // -1 hole, 0 empty cell, 1 block
-    int boardStates[kMaxBoardSide][kMaxBoardSide] = {};     // -1 hole, 0 empty, n dots of a block
-    int boardLanes[kMaxBoardSide][kMaxBoardSide] = {};      // lane of the position, from the walk
-    int boardHomeLanes[kMaxBoardSide][kMaxBoardSide] = {};  // home lane of a block (its colour)
-
-    Board grid;  // holds only the size: the shared neighbour rules run on it
-    Level levelData = {};
-    int width = 0;
-    int height = 0;
+    EditorBoard board;     // kinds, dots, lanes, home lanes, lane colours, the recording
+    EditorLayout layout;   // scale, tile sizes and the centre of every position
+    Level levelData = {};  // the current level as the scene found it; the base of a capture
     vela::Color3B themeColors[kThemeColorCount];
-    float scale = 0.0f;
-    int tileWidth = 0;
-    int tileHeight = 0;
-    vela::Vec2 tilePositions[kMaxBoardSide][kMaxBoardSide];
     int editMode = Setup;
-    int emptyTileIndex = 0;
-    int laneCount = 0;
-    int laneColors[kMaxLanes] = {};
-    std::vector<int> recordedMoves;  // the solution, first move first
-    int touchTileIndex = -1;
-    int dragStartIndex = -1;
-    std::vector<int> dragTrail;
+    int touchTileIndex = -1;     // the position under the touch, at its start and every move
+    int dragStartIndex = -1;     // where a ToggleDot touch began on a block; -1 when it did not
+    std::vector<int> dragTrail;  // ToggleDot's highlight only: up to three neighbouring cells
     int trailLastIndex = -1;
 
     std::vector<vela::Sprite*> tileSprites;  // retained, by tile index
