@@ -103,6 +103,7 @@ void EditorScene::buildBoardSprites() {
         const int state = board.stateAt(i);
         const int c = EditorBoard::recordBlockColor(levelData, i);
         const vela::Vec2 at = getTilePositionForIndex(i);
+        // Lower rows in front of higher ones; the dots and the marker one above their block.
         const int z = board.height - y + 200;
 
         vela::Sprite* tile = vela::Sprite::createWithSpriteFrameName("Tile.png");

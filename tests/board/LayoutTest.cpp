@@ -176,4 +176,59 @@ TEST(BoardHitTest, RaisedDiamondsInRowOrder) {
     }
 }
 
+TEST(EditorLayout, WholePointsByBoardWidth) {
+    struct Case {
+        int width;
+        float scale;
+        int tileWidth, tileHeight;
+        float dotLift;
+    } cases[] = {{1, 0.9f, 100, 50, 9.0f}, {2, 0.75f, 84, 42, 7.5f}, {3, 0.7f, 78, 39, 7.0f}};
+    for (const Case& c : cases) {
+        EditorBoard board;
+        board.load(freshLevel(Level{}, c.width, 4));
+        const EditorLayout layout = layoutEditorBoard(board, vela::Size(320, 480));
+        EXPECT_EQ(layout.scale, c.scale) << c.width;
+        EXPECT_EQ(layout.tileWidth, c.tileWidth) << c.width;
+        EXPECT_EQ(layout.tileHeight, c.tileHeight) << c.width;
+        EXPECT_EQ(layout.dotLift, c.dotLift) << c.width << ": not truncated";
+    }
+}
+
+TEST(EditorLayout, HolesOnTheRightNarrowTheWidestRow) {
+    // 3 x 2 with the right cell of both rows a hole: rows reach 2 and 2.5 cells.
+    Level level = freshLevel(Level{}, 3, 2);
+    level.tileStates[2] = -1;
+    level.tileStates[5] = -1;
+    EditorBoard board;
+    board.load(level);
+    const EditorLayout layout = layoutEditorBoard(board, vela::Size(320, 480));
+    EXPECT_EQ(layout.widest, 2.5f * 78);
+    EXPECT_EQ(layout.logLines, std::vector<std::string>{"Max Width: 195.000000"});
+    // x0 = (int)(160 - 97.5 + 39); two rows: y0 = (int)(240 - 0 - 39 div 4).
+    EXPECT_EQ(layout.tilePositions[0][0], vela::Vec2(101, 231));
+    EXPECT_EQ(layout.tilePositions[2][1], vela::Vec2(101 + 39 + 2 * 78, 231 + 19));
+}
+
+TEST(EditorLayout, HitTestTakesTheNearestCentreOnly) {
+    // 1 x 3 on 320 x 480: cells 100 x 50; centres (135, 215), (185, 240), (135, 265).
+    EditorBoard board;
+    board.load(freshLevel(Level{}, 1, 3));
+    const EditorLayout layout = layoutEditorBoard(board, vela::Size(320, 480));
+    ASSERT_EQ(layout.tilePositions[0][1], vela::Vec2(185, 240));
+    struct Case {
+        const char* name;
+        vela::Vec2 point;
+        int tile;
+    } cases[] = {
+        {"a centre", {185, 240}, 1},
+        {"on the flat diamond's edge", {160, 252.5f}, 1},
+        {"inside, near a corner", {234, 240}, 1},
+        {"half way between two centres goes to the first in row order", {160, 227.5f}, 0},
+        {"nearer cell 2, in no diamond", {135, 300}, -1},
+        {"off the board", {10, 10}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(getNearestTileIndexForCoord(board, layout, c.point), c.tile) << c.name;
+}
+
 }  // namespace
