@@ -9,7 +9,7 @@
 
 #include "game/app/GameApplication.h"
 #include "game/state/GameManager.h"
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/GameHost.h"
 #include "hosts/common/HostCipher.h"
 #include "vela/2d/SpriteFrameCache.h"
 #include "vela/audio/AudioEngine.h"
@@ -46,9 +46,7 @@ void BM_GameLaunch(benchmark::State& state) {
     lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
     GameApplication app;
     for (auto _ : state) {
-        vela::Director::getInstance()->setOpenGLView(
-            vela::GLView::createWithFrameSize("Lanes", vela::Size(width, height)));
-        app.initGLContextAttrs();
+        lanes::host::prepareGame(app, static_cast<int>(width), static_cast<int>(height));
         if (!app.applicationDidFinishLaunching()) state.SkipWithError("launch failed");
         state.PauseTiming();
         forgetLaunch();

@@ -167,17 +167,17 @@ void GameManager::saveData() {
 
 void GameManager::loadData() {
     const std::string path = progressPath();
-    std::vector<uint8_t> bytes;
-    if (!progress::readFile(path, bytes)) {
+    std::string cipherText;
+    std::string reason;
+    const progress::Stored stored = progress::readStored(path, cipherText, &reason);
+    if (stored == progress::Stored::None) {
         // No progress yet: a new game, saved at once.
         resetSetting();
         resetData();
         saveData();
         return;
     }
-    std::string cipherText;
-    std::string reason;
-    if (!progress::decodeFile(bytes, cipherText, &reason)) {
+    if (stored == progress::Stored::Unusable) {
         // Keep the file: the next save replaces it, and until then support can still look at it.
         vela::log("GameManager: progress file %s unusable (%s); starting from a new game\n", path.c_str(),
                   reason.c_str());

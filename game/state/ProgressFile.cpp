@@ -155,4 +155,10 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return !in.bad();
 }
 
+Stored readStored(const std::string& path, std::string& cipherText, std::string* reason) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(path, bytes)) return Stored::None;
+    return decodeFile(bytes, cipherText, reason) ? Stored::Text : Stored::Unusable;
+}
+
 }  // namespace progress

@@ -57,4 +57,9 @@ bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std:
 
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
 
+// What the progress file at `path` holds for the game to decipher: nothing (no file), nothing it
+// can use (the reason set), or the enciphered text. Every host and the game read it this way.
+enum class Stored { None, Unusable, Text };
+Stored readStored(const std::string& path, std::string& cipherText, std::string* reason = nullptr);
+
 }  // namespace progress

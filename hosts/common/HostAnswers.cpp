@@ -1,7 +1,6 @@
-#include "hosts/common/HostCipher.h"
+#include "hosts/common/HostAnswers.h"
 
 #include <deque>
-#include <functional>
 
 #include "game/state/HostBridge.h"
 #include "vela/base/Log.h"
@@ -11,88 +10,74 @@ namespace lanes::host {
 
 namespace {
 
-struct State {
-    AnswerTiming timing = AnswerTiming::Immediate;
-    std::deque<std::function<void()>> pending;
+struct Answer {
+    AnswerKind kind;
+    std::string text;
 };
 
-State& state() {
-    static State s;
-    return s;
+std::deque<Answer>& pending() {
+    static std::deque<Answer> answers;
+    return answers;
 }
 
-void answer(std::function<void()> deliver) {
-    switch (state().timing) {
-        case AnswerTiming::Immediate:
-            deliver();
-            break;
-        case AnswerTiming::NextFrame:
-            state().pending.push_back(std::move(deliver));
-            break;
-        case AnswerTiming::Never:
-            break;
-    }
+bool refused(AnswerKind kind, const std::string& text) {
+    if (kind == AnswerKind::Encrypted || text.find('\0') == std::string::npos) return false;
+    vela::log("host cipher: a deciphered text holds a NUL; no answer\n");
+    return true;
 }
 
-void encryptMethod(const std::vector<std::string>& args) {
-    std::optional<std::string> out = encryptText(args[0], args[1]);
-    if (!out) {
-        vela::log("host cipher: could not encipher a text of %zu bytes\n", args[1].size());
-        return;
+void deliver(const Answer& answer) {
+    if (answer.kind == AnswerKind::Encrypted) {
+        dataEncrypted(answer.text.c_str());
+    } else {
+        dataDecrypted(answer.text.c_str());
     }
-    answer([text = std::move(*out)] { dataEncrypted(text.c_str()); });
-}
-
-void decryptMethod(const std::vector<std::string>& args) {
-    std::optional<std::string> out = decryptText(args[0], args[1]);
-    if (!out) {
-        vela::log("host cipher: a text of %zu bytes did not decipher; no answer\n", args[1].size());
-        return;
-    }
-    // A deciphered text holding a NUL could not cross the bridge whole; ours never do.
-    if (out->find('\0') != std::string::npos) {
-        vela::log("host cipher: a deciphered text holds a NUL; no answer\n");
-        return;
-    }
-    answer([text = std::move(*out)] { dataDecrypted(text.c_str()); });
 }
 
 }  // namespace
 
-void installHostCipher(AnswerTiming timing) {
-    state().timing = timing;
+void installCipherMethods(CipherMethod encrypt, CipherMethod decrypt) {
     vela::HostMethods::registerStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature,
-                                            encryptMethod);
+                                            std::move(encrypt));
     vela::HostMethods::registerStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature,
-                                            decryptMethod);
+                                            std::move(decrypt));
 }
 
-void setAnswerTiming(AnswerTiming timing) {
-    state().timing = timing;
-}
-AnswerTiming getAnswerTiming() {
-    return state().timing;
-}
-
-void uninstallHostCipher() {
+void uninstallCipherMethods() {
     vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature);
     vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature);
-    state().pending.clear();
+    pending().clear();
+}
+
+void answerNow(AnswerKind kind, const std::string& text) {
+    if (!refused(kind, text)) deliver(Answer{kind, text});
+}
+
+void postAnswer(AnswerKind kind, std::string text) {
+    if (!refused(kind, text)) pending().push_back(Answer{kind, std::move(text)});
+}
+
+void logCipherFailure(AnswerKind kind, size_t textSize) {
+    if (kind == AnswerKind::Encrypted) {
+        vela::log("host cipher: could not encipher a text of %zu bytes\n", textSize);
+    } else {
+        vela::log("host cipher: a text of %zu bytes did not decipher; no answer\n", textSize);
+    }
 }
 
 int deliverPendingAnswers() {
-    std::deque<std::function<void()>> now;
-    now.swap(state().pending);
+    std::deque<Answer> now;
+    now.swap(pending());
     int delivered = 0;
-    for (auto& deliver : now) {
-        deliver();
+    for (const Answer& answer : now) {
+        deliver(answer);
         ++delivered;
     }
     return delivered;
 }
 
 size_t pendingAnswerCount() {
-    return state().pending.size();
+    return pending().size();
 }
 
 }  // namespace lanes::host

@@ -139,4 +139,44 @@ std::optional<std::string> decryptText(const std::string& key, const std::string
     return plain;
 }
 
+namespace {
+
+AnswerTiming& timing() {
+    static AnswerTiming t = AnswerTiming::Immediate;
+    return t;
+}
+
+// One method for both directions: the text is args[1], the key args[0].
+void cipherMethod(AnswerKind kind, const std::vector<std::string>& args) {
+    std::optional<std::string> out =
+        kind == AnswerKind::Encrypted ? encryptText(args[0], args[1]) : decryptText(args[0], args[1]);
+    if (!out) {
+        logCipherFailure(kind, args[1].size());
+        return;
+    }
+    if (timing() == AnswerTiming::Immediate) answerNow(kind, *out);
+    if (timing() == AnswerTiming::NextFrame) postAnswer(kind, std::move(*out));
+}
+
+}  // namespace
+
+void installHostCipher(AnswerTiming answers) {
+    timing() = answers;
+    installCipherMethods(
+        [](const std::vector<std::string>& args) { cipherMethod(AnswerKind::Encrypted, args); },
+        [](const std::vector<std::string>& args) { cipherMethod(AnswerKind::Decrypted, args); });
+}
+
+void setAnswerTiming(AnswerTiming answers) {
+    timing() = answers;
+}
+
+AnswerTiming getAnswerTiming() {
+    return timing();
+}
+
+void uninstallHostCipher() {
+    uninstallCipherMethods();
+}
+
 }  // namespace lanes::host

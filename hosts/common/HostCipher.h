@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/HostAnswers.h"
+
 namespace lanes::host {
 
 std::string base64Encode(const std::vector<unsigned char>& bytes);
@@ -26,18 +28,13 @@ enum class AnswerTiming {
     Never,      // the answer is dropped, as by a host that never calls back
 };
 
-// Registers "encryptData" and "decryptData" on the host activity class in vela::HostMethods;
-// the answers go to the game's dataEncrypted / dataDecrypted. A text that fails gets no answer
-// and one log line that does not show the text.
+// Installs this cipher as the host's "encryptData" and "decryptData" (HostAnswers.h); the
+// answers go to the game's dataEncrypted / dataDecrypted. A text that fails gets no answer and
+// one log line that does not show the text.
 void installHostCipher(AnswerTiming timing = AnswerTiming::Immediate);
 void setAnswerTiming(AnswerTiming timing);
 AnswerTiming getAnswerTiming();
 // Removes both methods and drops answers not yet delivered.
 void uninstallHostCipher();
-
-// Delivers the answers posted so far (the hosts call this once per frame). Answers posted while
-// delivering wait for the next call. Returns how many were delivered.
-int deliverPendingAnswers();
-size_t pendingAnswerCount();
 
 }  // namespace lanes::host

@@ -1,6 +1,6 @@
 #include "hosts/common/HostOptions.h"
 
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/GameHost.h"
 
 namespace lanes::host {
 

@@ -8,7 +8,7 @@
 #include "vela/2d/Node.h"
 #include "vela/2d/Transition.h"
 
-namespace lanes::headless {
+namespace lanes::host {
 
 vela::Vec2 ScreenMapping::toScreen(const vela::Vec2& design) const {
     const vela::Vec2 p = designToFrame.apply(design);
@@ -124,4 +124,4 @@ const vela::Node* findVisibleNode(const vela::Node& root, const std::string& nam
     return shown ? findVisibleNode(*shown, name) : nullptr;
 }
 
-}  // namespace lanes::headless
+}  // namespace lanes::host

@@ -23,7 +23,7 @@ namespace vela {
 class Node;
 }
 
-namespace lanes::headless {
+namespace lanes::host {
 
 // Maps design points (origin bottom-left) to frame pixels (origin top-left).
 struct ScreenMapping {
@@ -46,4 +46,4 @@ std::string jsonString(const std::string& text);
 // A number as the dump writes it: at most two decimals, no trailing zeros.
 std::string jsonNumber(float value);
 
-}  // namespace lanes::headless
+}  // namespace lanes::host

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/app/GameApplication.h"
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/GameHost.h"
 #include "hosts/common/HostCipher.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/Options.h"
@@ -35,32 +35,32 @@ class TouchInput {
     explicit TouchInput(const desktop::Window& window) : _window(window) {}
 
     void handle(const SDL_Event& event) {
-        vela::Director* director = vela::Director::getInstance();
+        using host::TouchPhase;
         float x = 0, y = 0;
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
                 if (_mouseDown || !_window.toFrame(event.button.x, event.button.y, x, y)) return;
                 _mouseDown = true;
-                director->handleTouchBegin(kMouse, x, y);
+                host::touchGame(TouchPhase::Began, kMouse, x, y);
                 return;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return;
                 _window.toFrame(event.motion.x, event.motion.y, x, y);
-                director->handleTouchMove(kMouse, x, y);
+                host::touchGame(TouchPhase::Moved, kMouse, x, y);
                 return;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
                 if (!_mouseDown) return;
                 _mouseDown = false;
                 _window.toFrame(event.button.x, event.button.y, x, y);
-                director->handleTouchEnd(kMouse, x, y);
+                host::touchGame(TouchPhase::Ended, kMouse, x, y);
                 return;
             case SDL_FINGERDOWN: {
                 if (!_window.normalisedToFrame(event.tfinger.x, event.tfinger.y, x, y)) return;
                 const int id = _nextFinger++;
                 _fingers[event.tfinger.fingerId] = id;
-                director->handleTouchBegin(id, x, y);
+                host::touchGame(TouchPhase::Began, id, x, y);
                 return;
             }
             case SDL_FINGERMOTION:
@@ -69,9 +69,9 @@ class TouchInput {
                 if (found == _fingers.end()) return;
                 _window.normalisedToFrame(event.tfinger.x, event.tfinger.y, x, y);
                 if (event.type == SDL_FINGERMOTION) {
-                    director->handleTouchMove(found->second, x, y);
+                    host::touchGame(TouchPhase::Moved, found->second, x, y);
                 } else {
-                    director->handleTouchEnd(found->second, x, y);
+                    host::touchGame(TouchPhase::Ended, found->second, x, y);
                     _fingers.erase(found);
                 }
                 return;
@@ -83,10 +83,9 @@ class TouchInput {
 
     // Touches still down when the window goes away or is minimised end as cancelled.
     void cancelAll() {
-        vela::Director* director = vela::Director::getInstance();
-        if (_mouseDown) director->handleTouchCancel(kMouse, 0, 0);
+        if (_mouseDown) host::touchGame(host::TouchPhase::Cancelled, kMouse, 0, 0);
         _mouseDown = false;
-        for (const auto& finger : _fingers) director->handleTouchCancel(finger.second, 0, 0);
+        for (const auto& finger : _fingers) host::touchGame(host::TouchPhase::Cancelled, finger.second, 0, 0);
         _fingers.clear();
     }
 
@@ -149,11 +148,8 @@ int main(int argc, char** argv) {
     host::installHostCipher(host::AnswerTiming::Immediate);
 
     GameApplication* app = GameApplication::createInstance();
-    app->initGLContextAttrs();
+    host::prepareGame(*app, options.frameWidth, options.frameHeight);
     vela::Director* director = vela::Director::getInstance();
-    director->setOpenGLView(vela::GLView::createWithFrameSize(
-        "Lanes",
-        vela::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight))));
 
     // The game's launch needs no GL (textures are uploaded when first drawn), so it reads its
     // files and builds its first scene while this thread opens the window and the GL driver
@@ -202,12 +198,12 @@ int main(int argc, char** argv) {
                            !minimised) {
                     minimised = true;
                     touches.cancelAll();
-                    app->applicationDidEnterBackground();
+                    host::enterBackground();
                 } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
                             what == SDL_WINDOWEVENT_EXPOSED) &&
                            minimised) {
                     minimised = false;
-                    app->applicationWillEnterForeground();
+                    host::enterForeground();
                 }
             } else {
                 touches.handle(event);
@@ -220,10 +216,7 @@ int main(int argc, char** argv) {
         // Real frame time, but a stall (a dragged window, a slow start) is not a leap forward.
         const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
         last = now;
-        host::deliverPendingAnswers();
-        const bool drawing = director->isAnimating();
-        director->step(dt);
-        if (!drawing) {
+        if (!host::stepGame(dt)) {
             last = Clock::now();  // no catching up after a pause
             continue;
         }
@@ -256,8 +249,6 @@ int main(int argc, char** argv) {
     vela::log("lanes: %ld frames, peak memory %.1f MiB\n", frames, host::peakMemoryMiB());
     host::shutDownGame();
     mixer.close();
-    director->setRenderer(nullptr);
-    director->setOpenGLView(nullptr);
     window.close();
     GameApplication::destroyInstance();
     SDL_Quit();

@@ -6,20 +6,15 @@
 #include <fstream>
 #include <vector>
 
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/GameHost.h"
 #include "hosts/common/HostCipher.h"
-#include "hosts/common/SceneDump.h"
 #include "vela/2d/Scene.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Director.h"
 #include "vela/base/Log.h"
-#include "vela/base/Ref.h"
 #include "vela/gl/GLRenderer.h"
 #include "vela/gl/OffscreenTarget.h"
 #include "vela/image/PngWriter.h"
-#include "vela/io/FileUtils.h"
-#include "vela/io/UserDefault.h"
-#include "vela/platform/Application.h"
 
 namespace lanes::headless {
 
@@ -52,14 +47,7 @@ Driver::~Driver() {
     if (_target) _target->makeCurrent();
     _renderer.reset();  // its GL objects go while the target's context still exists
     _target.reset();
-    vela::Director::getInstance()->reset();
-    vela::AudioEngine::reset();
-    vela::AudioEngine::setBackend(nullptr);
-    if (_cipherInstalled) host::uninstallHostCipher();
-    vela::UserDefault::getInstance()->reset();
-    vela::FileUtils::getInstance()->reset();
-    vela::AutoreleasePool::clear();
-    if (_view) _view->release();
+    host::shutDownGame();
     vela::setLogSink({});
     if (_logFile) std::fclose(_logFile);
     if (_removeDataDir) {
@@ -96,35 +84,18 @@ bool Driver::prepare(std::string& error) {
         _removeDataDir = true;
     } else {
         _dataDir = fs::absolute(_options.dataDir, ec).lexically_normal().string();
-        fs::create_directories(_dataDir, ec);
-        if (ec || !fs::is_directory(_dataDir)) {
-            error = "cannot use " + _options.dataDir + " as the data directory";
-            return false;
-        }
     }
 
-    std::string assets = _options.assetsDir.empty() ? std::string(LANES_ASSETS_DIR) : _options.assetsDir;
-    if (assets.empty() || !fs::is_directory(assets)) {
-        error = "no assets folder at '" + assets + "' (build the assets, or pass --assets DIR)";
-        return false;
-    }
-    vela::FileUtils* files = vela::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(fs::absolute(assets, ec).lexically_normal().string());
-    files->setWritablePath(_dataDir);
-    vela::UserDefault::getInstance()->setFilePath((fs::path(_dataDir) / host::kSettingsFileName).string());
+    const std::string assets =
+        _options.assetsDir.empty() ? std::string(LANES_ASSETS_DIR) : _options.assetsDir;
+    if (!host::useGameFiles(assets, _dataDir, error)) return false;
     vela::AudioEngine::setBackend(&_audio);
     host::installHostCipher(timingFor(_options.answer));
-    _cipherInstalled = true;
-
-    _view = vela::GLView::createWithFrameSize("Lanes", vela::Size(static_cast<float>(_options.frameWidth),
-                                                                  static_cast<float>(_options.frameHeight)));
-    _view->retain();
-    vela::Director::getInstance()->setOpenGLView(_view);
     return true;
 }
 
 bool Driver::launch(vela::Application& app, std::string& error) {
-    app.initGLContextAttrs();
+    host::prepareGame(app, _options.frameWidth, _options.frameHeight);
     if (_renderAhead && !_renderer && !_renderAheadThread.joinable()) {
         // Only GL calls on its own new context: nothing the game touches while it launches.
         _renderAheadThread = std::thread([this] {
@@ -143,15 +114,12 @@ long Driver::framesFor(double seconds) {
 void Driver::advanceFrames(long frames) {
     vela::Director* director = vela::Director::getInstance();
     for (long i = 0; i < frames && !director->isEnded(); ++i) {
-        // Answers posted during the last frame arrive at the start of this one.
-        host::deliverPendingAnswers();
-        director->step(kFrameTime);
+        host::stepGame(kFrameTime);
         ++_frames;
     }
 }
 
 bool Driver::touch(Command::Verb verb, float x, float y, int finger, std::string& error) {
-    vela::Director* director = vela::Director::getInstance();
     if (x < 0 || y < 0 || x >= _options.frameWidth || y >= _options.frameHeight) {
         vela::log("lanes-headless: touch at %.1f %.1f is outside the %dx%d frame\n", x, y,
                   _options.frameWidth, _options.frameHeight);
@@ -170,7 +138,7 @@ bool Driver::touch(Command::Verb verb, float x, float y, int finger, std::string
                 error = "down while " + which + " is already down";
                 return false;
             }
-            director->handleTouchBegin(finger, x, y);
+            host::touchGame(host::TouchPhase::Began, finger, x, y);
             down = true;
             break;
         case Command::Verb::Move:
@@ -178,14 +146,14 @@ bool Driver::touch(Command::Verb verb, float x, float y, int finger, std::string
                 error = "move without " + which + " down";
                 return false;
             }
-            director->handleTouchMove(finger, x, y);
+            host::touchGame(host::TouchPhase::Moved, finger, x, y);
             break;
         case Command::Verb::Up:
             if (!down) {
                 error = "up without " + which + " down";
                 return false;
             }
-            director->handleTouchEnd(finger, x, y);
+            host::touchGame(host::TouchPhase::Ended, finger, x, y);
             down = false;
             break;
         default:
@@ -197,7 +165,6 @@ bool Driver::touch(Command::Verb verb, float x, float y, int finger, std::string
 
 bool Driver::execute(const Command& command, std::ostream& out, std::string& error) {
     vela::Director* director = vela::Director::getInstance();
-    vela::Application* app = vela::Application::getInstance();
     std::string reason;
     auto fail = [&](const std::string& message) {
         error = "line " + std::to_string(command.line) + ": " + message;
@@ -223,10 +190,9 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
             return true;
         case Command::Verb::TapNode: {
             vela::Scene* scene = director->getRunningScene();
-            const vela::Node* node = scene ? findVisibleNode(*scene, command.argument) : nullptr;
+            const vela::Node* node = scene ? host::findVisibleNode(*scene, command.argument) : nullptr;
             if (!node) return fail("no visible node called '" + command.argument + "'");
-            const ScreenMapping mapping{_view->getDesignToFrame(), static_cast<float>(_options.frameHeight)};
-            const vela::Rect rect = mapping.toScreen(node->getWorldBoundingBox());
+            const vela::Rect rect = host::screenMapping().toScreen(node->getWorldBoundingBox());
             const float x = rect.getMidX();
             const float y = rect.getMidY();
             if (!touch(Command::Verb::Down, x, y, 0, reason) || !touch(Command::Verb::Up, x, y, 0, reason)) {
@@ -237,29 +203,24 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
         case Command::Verb::Background:
             // As on a device, the fingers held down when the app leaves are lost to it.
             for (int finger = 0; finger <= kMaxFinger; ++finger) {
-                if (_fingersDown[finger]) director->handleTouchCancel(finger, 0, 0);
+                if (_fingersDown[finger]) host::touchGame(host::TouchPhase::Cancelled, finger, 0, 0);
                 _fingersDown[finger] = false;
             }
             _inBackground = true;
-            if (app) app->applicationDidEnterBackground();
+            host::enterBackground();
             return true;
         case Command::Verb::Foreground:
             _inBackground = false;
-            if (app) app->applicationWillEnterForeground();
+            host::enterForeground();
             return true;
         case Command::Verb::Shot:
             if (!writeShot(command.argument, reason)) return fail(reason);
             return true;
         case Command::Verb::Dump: {
-            vela::Scene* scene = director->getRunningScene();
-            if (!scene) return fail("no scene is running");
-            const ScreenMapping mapping{_view->getDesignToFrame(), static_cast<float>(_options.frameHeight)};
-            if (command.argument.empty()) {
-                dumpScene(*scene, mapping, out);
-                return true;
-            }
+            if (!director->getRunningScene()) return fail("no scene is running");
+            if (command.argument.empty()) return host::dumpRunningScene(out);
             std::ofstream file(command.argument, std::ios::binary | std::ios::trunc);
-            if (file) dumpScene(*scene, mapping, file);
+            if (file) host::dumpRunningScene(file);
             if (!file) return fail("cannot write the dump to " + command.argument);
             return true;
         }
@@ -347,14 +308,6 @@ bool Driver::writeShot(const std::string& path, std::string& error) {
     return vela::writePng(path, pixels.data(), _options.frameWidth, _options.frameHeight, &error);
 }
 
-double Driver::getPeakMemoryMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    }
-    return 0.0;
-}
-
 std::string Driver::getStatsLine() const {
     char line[200];
     if (_firstFrameMs >= 0) {
@@ -362,10 +315,10 @@ std::string Driver::getStatsLine() const {
             line, sizeof line,
             "lanes-headless: %lu frames, first frame drawn after %.1f ms, %d draw calls in the last "
             "shot, peak memory %.1f MiB\n",
-            _frames, _firstFrameMs, _renderer ? _renderer->lastDrawCalls() : 0, getPeakMemoryMiB());
+            _frames, _firstFrameMs, _renderer ? _renderer->lastDrawCalls() : 0, host::peakMemoryMiB());
     } else {
         std::snprintf(line, sizeof line, "lanes-headless: %lu frames, none drawn, peak memory %.1f MiB\n",
-                      _frames, getPeakMemoryMiB());
+                      _frames, host::peakMemoryMiB());
     }
     return line;
 }

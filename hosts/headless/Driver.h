@@ -62,8 +62,6 @@ class Driver {
     bool isFingerDown(int finger = 0) const { return _fingersDown[finger]; }
     // Milliseconds from the driver's creation to the first frame rendered, or -1.
     double getFirstFrameMilliseconds() const { return _firstFrameMs; }
-    // The process's peak resident memory in MiB (0 where the system does not say).
-    static double getPeakMemoryMiB();
     // One line for the log: frames run, first frame, peak memory.
     std::string getStatsLine() const;
 
@@ -80,10 +78,8 @@ class Driver {
     bool _removeDataDir = false;
     std::FILE* _logFile = nullptr;
     vela::SilentAudioBackend _audio;
-    vela::GLView* _view = nullptr;
     std::unique_ptr<vela::OffscreenTarget> _target;
     std::unique_ptr<vela::GLRenderer> _renderer;
-    bool _cipherInstalled = false;
     bool _renderAhead = false;
     std::thread _renderAheadThread;
     bool _renderAheadOk = false;

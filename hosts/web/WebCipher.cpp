@@ -3,15 +3,12 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "game/state/HostBridge.h"
-#include "vela/base/Log.h"
-#include "vela/platform/HostMethods.h"
+#include "hosts/common/HostAnswers.h"
 
 extern "C" {
 // web_library.js: starts the work and later calls lanes_web_cipher_answer with the same id.
@@ -28,11 +25,6 @@ struct Request {
     size_t textSize = 0;
 };
 
-struct Answer {
-    bool encrypt = false;
-    std::string text;
-};
-
 struct Prefetch {
     int id = 0;
     std::string key;
@@ -47,8 +39,7 @@ struct Prefetched {
 
 struct State {
     int nextId = 1;
-    std::map<int, Request> waiting;  // sent to Web Crypto, not answered yet
-    std::deque<Answer> ready;
+    std::map<int, Request> waiting;                // sent to Web Crypto, not answered yet
     Prefetch prefetch;                             // at most one, before the launch
     std::map<std::string, Prefetched> prefetched;  // by cipher text
 };
@@ -66,7 +57,7 @@ void start(bool encrypt, const std::vector<std::string>& args) {
         if (hit != state().prefetched.end() && hit->second.key == key) {
             const std::string plain = std::move(hit->second.plain);
             state().prefetched.erase(hit);
-            dataDecrypted(plain.c_str());
+            host::answerNow(host::AnswerKind::Decrypted, plain);
             return;
         }
     }
@@ -79,10 +70,8 @@ void start(bool encrypt, const std::vector<std::string>& args) {
 }  // namespace
 
 void installWebCipher() {
-    vela::HostMethods::registerStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature,
-                                            [](const std::vector<std::string>& args) { start(true, args); });
-    vela::HostMethods::registerStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature,
-                                            [](const std::vector<std::string>& args) { start(false, args); });
+    host::installCipherMethods([](const std::vector<std::string>& args) { start(true, args); },
+                               [](const std::vector<std::string>& args) { start(false, args); });
 }
 
 void prefetchDecrypt(const std::string& key, const std::string& cipherText, std::function<void()> done) {
@@ -93,33 +82,6 @@ void prefetchDecrypt(const std::string& key, const std::string& cipherText, std:
     p.done = std::move(done);
     lanes_web_cipher_start(p.id, 0, key.data(), static_cast<int>(key.size()), cipherText.data(),
                            static_cast<int>(cipherText.size()));
-}
-
-void uninstallWebCipher() {
-    vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "encryptData", kCipherMethodSignature);
-    vela::HostMethods::unregisterStaticMethod(kHostActivityClass, "decryptData", kCipherMethodSignature);
-    state().waiting.clear();
-    state().ready.clear();
-    state().prefetched.clear();
-}
-
-int deliverCipherAnswers() {
-    std::deque<Answer> now;
-    now.swap(state().ready);
-    int delivered = 0;
-    for (const Answer& answer : now) {
-        if (answer.encrypt) {
-            dataEncrypted(answer.text.c_str());
-        } else {
-            dataDecrypted(answer.text.c_str());
-        }
-        ++delivered;
-    }
-    return delivered;
-}
-
-size_t pendingCipherAnswers() {
-    return state().ready.size();
 }
 
 }  // namespace lanes::web
@@ -143,26 +105,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_cipher_answer(int id, unsigned ch
     }
     auto found = state().waiting.find(id);
     if (found == state().waiting.end()) {
-        std::free(bytes);  // asked before an uninstall
+        std::free(bytes);  // not an id we sent
         return;
     }
     const lanes::web::Request request = found->second;
     state().waiting.erase(found);
+    const auto kind =
+        request.encrypt ? lanes::host::AnswerKind::Encrypted : lanes::host::AnswerKind::Decrypted;
     if (!bytes || size < 0) {
-        if (request.encrypt) {
-            vela::log("host cipher: could not encipher a text of %zu bytes\n", request.textSize);
-        } else {
-            vela::log("host cipher: a text of %zu bytes did not decipher; no answer\n", request.textSize);
-        }
+        lanes::host::logCipherFailure(kind, request.textSize);
         std::free(bytes);
         return;
     }
     std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
     std::free(bytes);
-    // A deciphered text holding a NUL could not cross the bridge whole; ours never do.
-    if (text.find('\0') != std::string::npos) {
-        vela::log("host cipher: a deciphered text holds a NUL; no answer\n");
-        return;
-    }
-    state().ready.push_back(lanes::web::Answer{request.encrypt, std::move(text)});
+    lanes::host::postAnswer(kind, std::move(text));
 }

@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "game/app/GameApplication.h"
-#include "hosts/common/SceneDump.h"
+#include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
-#include "vela/2d/Scene.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Director.h"
-#include "vela/base/Log.h"
 #include "vela/gl/GLRenderer.h"
-#include "vela/io/FileUtils.h"
-#include "vela/io/UserDefault.h"
 #include "vela/platform/GLView.h"
 
 extern "C" {
@@ -66,18 +62,15 @@ bool WebHost::start(std::string& error) {
         return false;
     }
 
-    vela::FileUtils* files = vela::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(kAssetsDir);
-    files->setWritablePath(kDataDir);
+    if (!host::useGameFiles(kAssetsDir, kDataDir, error, kSettingsPath)) return false;
     _settingsPath = kSettingsPath;
-    vela::UserDefault::getInstance()->setFilePath(_settingsPath);
     _settingsStamp = stampOf(_settingsPath);
     _dataSignature = dataSignature();
     vela::AudioEngine::setBackend(&_audio);
     installWebCipher();
 
     GameApplication* app = GameApplication::createInstance();
-    app->initGLContextAttrs();
+    host::prepareGame(*app, _frameWidth, _frameHeight);
     const vela::GLContextAttrs attrs = vela::GLView::getGLContextAttrs();
     EmscriptenWebGLContextAttributes gl;
     emscripten_webgl_init_context_attributes(&gl);
@@ -100,17 +93,8 @@ bool WebHost::start(std::string& error) {
         return false;
     }
     _renderer = std::move(renderer);
-
-    _view = vela::GLView::createWithFrameSize(
-        "Lanes", vela::Size(static_cast<float>(_frameWidth), static_cast<float>(_frameHeight)));
-    _view->retain();
-    vela::Director* director = vela::Director::getInstance();
-    director->setOpenGLView(_view);
-    director->setRenderer(_renderer.get());
-    if (!app->applicationDidFinishLaunching() || !director->getRunningScene()) {
-        error = "the game did not start";
-        return false;
-    }
+    vela::Director::getInstance()->setRenderer(_renderer.get());
+    if (!host::launchGame(*app, false, error)) return false;
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     lanes_web_input_attach();
@@ -125,12 +109,10 @@ void WebHost::frame() {
     const double now = emscripten_get_now();
     const double seconds = std::clamp((now - _lastTime) / 1000.0, 0.0, kMaxFrameSeconds);
     _lastTime = now;
-    vela::Director* director = vela::Director::getInstance();
-    // Answers that came since the last frame arrive at the start of this one.
-    deliverCipherAnswers();
-    director->step(static_cast<float>(seconds));
+    const bool drawn = host::stepGame(static_cast<float>(seconds));
     watchFiles();
-    if (!_firstFrameShown && director->isAnimating()) {
+    vela::Director* director = vela::Director::getInstance();
+    if (!_firstFrameShown && drawn) {
         _firstFrameShown = true;
         lanes_web_first_frame(_frameWidth, _frameHeight);
     }
@@ -143,42 +125,25 @@ void WebHost::frame() {
 
 void WebHost::touch(int phase, int id, float x, float y) {
     if (!_running) return;
-    vela::Director* director = vela::Director::getInstance();
-    switch (phase) {
-        case 0:
-            director->handleTouchBegin(id, x, y);
-            break;
-        case 1:
-            director->handleTouchMove(id, x, y);
-            break;
-        case 2:
-            director->handleTouchEnd(id, x, y);
-            break;
-        default:
-            director->handleTouchCancel(id, x, y);
-            break;
-    }
+    static constexpr host::TouchPhase kPhases[] = {host::TouchPhase::Began, host::TouchPhase::Moved,
+                                                   host::TouchPhase::Ended};
+    host::touchGame(phase >= 0 && phase < 3 ? kPhases[phase] : host::TouchPhase::Cancelled, id, x, y);
 }
 
 void WebHost::setHidden(bool hidden) {
     if (!_running || hidden == _hidden) return;
     _hidden = hidden;
-    vela::Application* app = vela::Application::getInstance();
-    if (!app) return;
     if (hidden) {
-        app->applicationDidEnterBackground();
+        host::enterBackground();
     } else {
-        app->applicationWillEnterForeground();
+        host::enterForeground();
         _lastTime = emscripten_get_now();  // the time away is not played
     }
 }
 
 std::string WebHost::dump() const {
-    vela::Scene* scene = vela::Director::getInstance()->getRunningScene();
-    if (!scene || !_view) return std::string();
     std::ostringstream out;
-    const headless::ScreenMapping mapping{_view->getDesignToFrame(), static_cast<float>(_frameHeight)};
-    headless::dumpScene(*scene, mapping, out);
+    host::dumpRunningScene(out);
     return out.str();
 }
 

@@ -14,7 +14,6 @@
 
 namespace vela {
 class GLRenderer;
-class GLView;
 }  // namespace vela
 
 namespace lanes::web {
@@ -63,7 +62,6 @@ class WebHost {
 
     int _frameWidth = 0;
     int _frameHeight = 0;
-    vela::GLView* _view = nullptr;
     std::unique_ptr<vela::GLRenderer> _renderer;
     WebAudioBackend _audio;
     double _lastTime = 0;

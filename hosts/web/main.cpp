@@ -2,9 +2,7 @@
 // game starts when they are in (lanes_web_storage_ready), so it reads them as on any device.
 #include <emscripten.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "game/state/ProgressFile.h"
 #include "hosts/web/WebCipher.h"
@@ -42,10 +40,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_storage_ready(int persistent) {
     if (!persistent)
         vela::log("lanes: the browser keeps no storage for this page; progress lasts until it closes\n");
     // Web Crypto answers only later; the stored progress is deciphered before the game asks.
-    std::vector<uint8_t> bytes;
     std::string cipherText;
     const std::string path = std::string(lanes::web::kDataDir) + "/" + progress::kFileName;
-    if (progress::readFile(path, bytes) && progress::decodeFile(bytes, cipherText) && !cipherText.empty()) {
+    if (progress::readStored(path, cipherText) == progress::Stored::Text && !cipherText.empty()) {
         lanes::web::prefetchDecrypt(LANES_PROGRESS_KEY, cipherText, startGame);
         return;
     }

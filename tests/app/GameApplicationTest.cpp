@@ -10,7 +10,7 @@
 #include "game/app/GameApplication.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/GameHost.h"
 #include "hosts/common/HostCipher.h"
 #include "vela/2d/Scene.h"
 #include "vela/audio/AudioEngine.h"
@@ -53,9 +53,7 @@ class StartUp : public ::testing::Test {
 
     // The host's part: a view of the frame's size, then the application's two start-up calls.
     void launch(float width, float height) {
-        vela::Director::getInstance()->setOpenGLView(
-            vela::GLView::createWithFrameSize("Lanes", vela::Size(width, height)));
-        app_.initGLContextAttrs();
+        lanes::host::prepareGame(app_, static_cast<int>(width), static_cast<int>(height));
         ASSERT_TRUE(app_.applicationDidFinishLaunching());
     }
 

@@ -1,17 +1,18 @@
-#include "hosts/common/GameStartup.h"
+#include "hosts/common/GameHost.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "game/app/EditorEntry.h"
-#include "hosts/common/HostCipher.h"
+#include "vela/2d/Scene.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Director.h"
 #include "vela/base/Ref.h"
 #include "vela/io/FileUtils.h"
 #include "vela/io/UserDefault.h"
 #include "vela/platform/Application.h"
+#include "vela/platform/GLView.h"
 
 #ifndef LANES_ASSETS_DIR
 #define LANES_ASSETS_DIR ""
@@ -58,9 +59,10 @@ std::string findBuiltAssets() {
     return hasArtwork(built) ? built.string() : std::string();
 }
 
-bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std::string& error) {
+bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std::string& error,
+                  const std::string& settingsPath) {
     std::error_code ec;
-    if (!hasArtwork(assetsDir)) {
+    if (assetsDir.empty() || !fs::is_directory(assetsDir, ec)) {
         error = "no assets at '" + assetsDir +
                 "' (a folder with iphone/, ipad/ and ipadhd/; build the assets first)";
         return false;
@@ -74,8 +76,15 @@ bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std:
     vela::FileUtils* files = vela::FileUtils::getInstance();
     files->setDefaultResourceRootPath(fs::absolute(assetsDir, ec).lexically_normal().string());
     files->setWritablePath(data.string());
-    vela::UserDefault::getInstance()->setFilePath((data / kSettingsFileName).string());
+    vela::UserDefault::getInstance()->setFilePath(settingsPath.empty() ? (data / kSettingsFileName).string()
+                                                                       : settingsPath);
     return true;
+}
+
+void prepareGame(vela::Application& app, int frameWidth, int frameHeight) {
+    app.initGLContextAttrs();
+    vela::Director::getInstance()->setOpenGLView(vela::GLView::createWithFrameSize(
+        "Lanes", vela::Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight))));
 }
 
 bool launchGame(vela::Application& app, bool editor, std::string& error) {
@@ -94,11 +103,62 @@ bool launchGame(vela::Application& app, bool editor, std::string& error) {
     return true;
 }
 
+bool stepGame(float seconds) {
+    // Answers posted during the last frame arrive at the start of this one.
+    deliverPendingAnswers();
+    vela::Director* director = vela::Director::getInstance();
+    const bool drawing = director->isAnimating();
+    director->step(seconds);
+    return drawing;
+}
+
+void touchGame(TouchPhase phase, int id, float x, float y) {
+    vela::Director* director = vela::Director::getInstance();
+    switch (phase) {
+        case TouchPhase::Began:
+            director->handleTouchBegin(id, x, y);
+            return;
+        case TouchPhase::Moved:
+            director->handleTouchMove(id, x, y);
+            return;
+        case TouchPhase::Ended:
+            director->handleTouchEnd(id, x, y);
+            return;
+        case TouchPhase::Cancelled:
+            director->handleTouchCancel(id, x, y);
+            return;
+    }
+}
+
+void enterBackground() {
+    if (vela::Application* app = vela::Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void enterForeground() {
+    if (vela::Application* app = vela::Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+ScreenMapping screenMapping() {
+    const vela::GLView* view = vela::Director::getInstance()->getOpenGLView();
+    if (!view) return ScreenMapping{};
+    return ScreenMapping{view->getDesignToFrame(), view->getFrameSize().height};
+}
+
+bool dumpRunningScene(std::ostream& out) {
+    vela::Scene* scene = vela::Director::getInstance()->getRunningScene();
+    if (!scene) return false;
+    dumpScene(*scene, screenMapping(), out);
+    return true;
+}
+
 void shutDownGame() {
-    vela::Director::getInstance()->reset();
+    vela::Director* director = vela::Director::getInstance();
+    director->reset();
+    director->setRenderer(nullptr);
+    director->setOpenGLView(nullptr);
     vela::AudioEngine::reset();
     vela::AudioEngine::setBackend(nullptr);
-    uninstallHostCipher();
+    uninstallCipherMethods();
     vela::UserDefault::getInstance()->reset();
     vela::FileUtils::getInstance()->reset();
     vela::AutoreleasePool::clear();

@@ -1,0 +1,80 @@
+// The seam between a host and the game. What a new host provides, in the order it starts:
+//
+//  1. Files: a folder with the artwork (iphone/, ipad/, ipadhd/), a writable folder for the
+//     progress and a settings file; hand them over with useGameFiles().
+//  2. Sound: a vela::AudioBackend, set with vela::AudioEngine::setBackend() before the start
+//     (the game may start its music while it launches).
+//  3. The progress cipher: the "encryptData" and "decryptData" host methods, registered with
+//     installCipherMethods(); an answer that comes later goes through postAnswer().
+//     HostCipher.h is the native hosts' cipher; the browser's speaks the same format.
+//  4. The start: prepareGame() with the frame size in pixels; then the host's drawing surface,
+//     made with vela::GLView::getGLContextAttrs(), and its renderer handed to the director; then
+//     launchGame().
+//  5. The frame: stepGame() once per frame with the real (or, for tests, exact) time since the
+//     last; when it says the frame was drawn, the host presents it.
+//  6. Input and life cycle: touchGame() for each finger in frame pixels, origin top-left;
+//     enterBackground() and enterForeground() when the app is hidden and shown again.
+//  7. The shutdown: shutDownGame(), then the host closes its surface and sound device.
+//
+// Everything here runs on the game's main thread, except launchGame(), which may run on a
+// second thread while the host opens its window, as long as nothing else touches the game.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "hosts/common/HostAnswers.h"
+#include "hosts/common/SceneDump.h"
+
+namespace vela {
+class Application;
+}
+
+namespace lanes::host {
+
+// The settings store's file inside the data directory; the same for every host, so that one
+// data directory can be used by any of them.
+constexpr const char* kSettingsFileName = "settings.txt";
+
+// "WIDTHxHEIGHT" in pixels, each 1 to 16384.
+bool parseFrameSize(const std::string& text, int& width, int& height);
+
+// The folder holding iphone/, ipad/ and ipadhd/: the one built beside the program (found from
+// the running executable), else the one this build wrote. "" when neither exists.
+std::string findBuiltAssets();
+
+// 1. Points vela's resource root at `assetsDir`, its writable path at `dataDir` (made when
+// missing) and its settings store at `settingsPath`, by default kSettingsFileName inside
+// `dataDir`. False with a message when a folder is unusable.
+bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std::string& error,
+                  const std::string& settingsPath = std::string());
+
+// 4. The application's context attributes, and a view of the frame for the director.
+void prepareGame(vela::Application& app, int frameWidth, int frameHeight);
+// Launch finished, then the level editor's entry when asked. False with a message when no
+// scene runs.
+bool launchGame(vela::Application& app, bool editor, std::string& error);
+
+// 5. Delivers the cipher answers posted since the last frame, then advances the director by
+// `seconds`. True when the frame was drawn (false while the game is in the background).
+bool stepGame(float seconds);
+
+// 6. A finger in frame pixels, origin top-left.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+void touchGame(TouchPhase phase, int id, float x, float y);
+void enterBackground();
+void enterForeground();
+
+// The running scene's frame: design points to frame pixels of the director's view.
+ScreenMapping screenMapping();
+// The running scene as the headless driver's dump writes it; false when none runs.
+bool dumpRunningScene(std::ostream& out);
+
+// 7. Drops scenes, sounds, the renderer and the view, the cipher methods and their answers,
+// settings and file paths, and drains the pool.
+void shutDownGame();
+
+// The process's peak resident memory in MiB (0 where the system does not say).
+double peakMemoryMiB();
+
+}  // namespace lanes::host
