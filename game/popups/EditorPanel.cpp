@@ -1,8 +1,5 @@
 #include "game/popups/EditorPanel.h"
 
-#include <algorithm>
-
-#include "game/board/Tables.h"
 #include "game/state/GameManager.h"
 #include "game/ui/Style.h"
 #include "vela/2d/Label.h"
@@ -11,8 +8,8 @@
 
 EditorPanelColors currentEditorPanelColors() {
     const Level level = GameManager::getInstance()->getCurLevelData();
-    const int theme = std::clamp(static_cast<int>(level.themeIndex), 0, kThemeCount - 1);
-    return EditorPanelColors{themeTable[theme][kThemeBackground], themeTable[theme][kThemeInterface]};
+    const vela::Color3B* theme = getThemeColors(level.themeIndex);
+    return EditorPanelColors{theme[kThemeBackground], theme[kThemeInterface]};
 }
 
 void addEditorPanel(vela::Node* popUp, const vela::Color3B& color, float width, float height) {

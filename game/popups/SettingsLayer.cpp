@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/board/Tables.h"
 #include "game/state/GameManager.h"
 #include "game/ui/PopUpDelegate.h"
 #include "game/ui/Style.h"
@@ -70,9 +69,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
     const float w = visible.width;
     const float h = visible.height;
     const float s = getScreenScale(visible);
-    // The play scene draws a level with a theme outside the table in theme 0; so does its pop-up.
-    const int themeIndex = GameManager::getInstance()->getCurLevelData().themeIndex;
-    const vela::Color3B* theme = themeTable[themeIndex >= 0 && themeIndex < kThemeCount ? themeIndex : 0];
+    const vela::Color3B* theme = getThemeColors(GameManager::getInstance()->getCurLevelData().themeIndex);
 
     panelLayer = solidCentred(times(theme[kThemeBackground], 0.9), w, 250.0f * s, w / 2.0f, h / 2.0f);
     panelLayer->setName("panelLayer");

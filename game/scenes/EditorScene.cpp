@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/board/LevelText.h"
-#include "game/board/Tables.h"
 #include "game/popups/LaneSettingLayer.h"
 #include "game/popups/LevelSettingLayer.h"
 #include "game/scenes/GameScene.h"
@@ -38,8 +37,7 @@ bool EditorScene::init() {
     GameManager* manager = GameManager::getInstance();
     levelData = manager->getCurLevelData();
     board.load(levelData);
-    const int theme = std::clamp(static_cast<int>(levelData.themeIndex), 0, kThemeCount - 1);
-    std::copy(themeTable[theme], themeTable[theme] + kThemeColorCount, themeColors);
+    std::copy_n(getThemeColors(levelData.themeIndex), kThemeColorCount, themeColors);
 
     const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
     layout = layoutEditorBoard(board, visible);

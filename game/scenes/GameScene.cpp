@@ -1,8 +1,7 @@
 #include "game/scenes/GameScene.h"
 
-#include <cstdio>
+#include <algorithm>
 
-#include "game/board/Tables.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/state/GameManager.h"
 #include "game/state/RunMode.h"
@@ -65,9 +64,7 @@ bool GameScene::init() {
         gm->setCurTutorialStep(0);
     }
 
-    const int theme =
-        levelData.themeIndex >= 0 && levelData.themeIndex < kThemeCount ? levelData.themeIndex : 0;
-    for (int k = 0; k < kThemeColorCount; ++k) themeColors[k] = themeTable[theme][k];
+    std::copy_n(getThemeColors(levelData.themeIndex), kThemeColorCount, themeColors);
 
     // States, colours, the empty tile and the lane walk, all from the board rules.
     const LoadResult loaded = board.load(levelData);

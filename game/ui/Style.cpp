@@ -1,6 +1,7 @@
 #include "game/ui/Style.h"
 
 #include "game/board/Layout.h"
+#include "game/board/Tables.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Node.h"
 
@@ -9,6 +10,10 @@ namespace {
 constexpr int kMaxDotFrame = 4;
 
 }  // namespace
+
+const vela::Color3B* getThemeColors(int themeIndex) {
+    return themeTable[themeIndex >= 0 && themeIndex < kThemeCount ? themeIndex : 0];
+}
 
 void setControlDimmed(vela::Node* base, vela::MenuItem* button, bool dimmed) {
     base->setOpacity(dimmed ? 150 : 255);

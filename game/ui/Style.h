@@ -32,6 +32,10 @@ constexpr int kThemeInverse = 6;     // 6 + c: drawn on a block of colour c, its
 constexpr int kThemeFlatTile = 9;    // the flat tile that marks the empty cell
 // Slot 10 is read by no screen.
 
+// The eleven colours of theme `themeIndex`, a row of themeTable. A theme outside the table,
+// which only a hand-written record can hold, draws as theme 0 in play and in the editor alike.
+const vela::Color3B* getThemeColors(int themeIndex);
+
 // Drawing depths. Overlays (the dim layer, covers) and pop-ups sit above everything else in a
 // scene, added in the order they stack; dots and level marks above every block, whose depths
 // (getTileZOrder) stay below 2021.

@@ -256,3 +256,21 @@ TEST_F(EditorPopUpTest, LaneRowsAndCloseStayOnThePanelOnEveryScreenShape) {
         }
     }
 }
+
+TEST_F(EditorPopUpTest, AThemeOutsideTheTableDrawsAsThemeZeroAsInPlay) {
+    // Only a hand-written record holds such a theme; the editor, its pop-ups and the play scene
+    // must agree on it.
+    for (int theme : {-1, kThemeCount, 99}) {
+        SCOPED_TRACE(theme);
+        Level level = levelTable[12];
+        level.themeIndex = theme;
+        EditorScene* editor = openEditor(level, false);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->getChildByName("background")->getColor(), themeTable[0][0]);
+        EXPECT_EQ(editor->getTileColor(1), themeTable[0][4]);
+        vela::Node* panel = editor->getLaneSettingLayer()->getChildByName("panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getColor(), themeTable[0][0]);
+        EXPECT_EQ(getThemeColors(theme), themeTable[0]);
+    }
+}
