@@ -96,18 +96,17 @@ class Board : public TileGrid {
 
     int movesLeft() const;  // sum of the moves left of all blocks
 
-    // The raw state changes, for callers that drive the steps themselves: a move of
-    // the block in `from` into `to` (count - 1), and its inverse (count + 1). Neither
-    // touches the history, the empty tile or any check.
-    void applyMove(int from, int to);
-    void applyUndo(int from, int to);
-
     // Equal play state: everything above except the meaningless colour of the empty
     // tile and of holes.
     bool operator==(const Board& o) const;
     bool operator!=(const Board& o) const { return !(*this == o); }
 
   private:
+    // The raw state changes behind move and undo: the block in `from` into `to` with
+    // count - 1, and back with count + 1. Neither touches the history, the empty tile
+    // or any check, so nothing outside may make a step the history does not know.
+    void applyMove(int from, int to);
+    void applyUndo(int from, int to);
     MoveStep undoLast();  // the history must not be empty
     int& stateRef(int index) { return boardStates[index % width][index / width]; }
     int& colorRef(int index) { return boardColors[index % width][index / width]; }
