@@ -9,7 +9,7 @@
 EditorPanelColors currentEditorPanelColors() {
     const Level level = GameManager::getInstance()->getCurLevelData();
     const vela::Color3B* theme = getThemeColors(level.themeIndex);
-    return EditorPanelColors{theme[kThemeBackground], theme[kThemeInterface]};
+    return EditorPanelColors{theme[kThemeBackground], theme[kThemeInterface1]};
 }
 
 void addEditorPanel(vela::Node* popUp, const vela::Color3B& color, float width, float height) {

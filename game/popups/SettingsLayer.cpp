@@ -80,11 +80,12 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
     addChild(contentLayer, 1);
 
     auto* topStrip =
-        solidCentred(times(theme[kThemeInterface], 0.85), w, 30.0f * s, w / 2.0f, h / 2.0f + 110.0f * s);
+        solidCentred(times(theme[kThemeInterface1], 0.85), w, 30.0f * s, w / 2.0f, h / 2.0f + 110.0f * s);
     topStrip->setName("topStrip");
     addChild(topStrip, 0);
 
-    auto* titleBase = base("ButtonBase.png", theme[kThemeInterface], s, -15.0f * s, topStrip->getPositionY());
+    auto* titleBase =
+        base("ButtonBase.png", theme[kThemeInterface1], s, -15.0f * s, topStrip->getPositionY());
     titleBase->setFlippedX(true);
     titleBase->setFlippedY(true);
     titleBase->setAnchorPoint(vela::Vec2(0.0f, 0.5f));
@@ -132,7 +133,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
         background->setName(row + "RowLayer");
         contentLayer->addChild(background);
 
-        auto* name = text(i == 0 ? "MUSIC" : "SOUND", theme[kThemeInterface], s);
+        auto* name = text(i == 0 ? "MUSIC" : "SOUND", theme[kThemeInterface1], s);
         name->setAnchorPoint(vela::Vec2(0.0f, 0.5f));
         name->setHorizontalAlignment(vela::TextHAlignment::LEFT);
         name->setPosition(w / 2.0f - 105.0f * s, y);
@@ -146,7 +147,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
         // Until the first reload() the rows read "ON" and "OFF", whatever the switches say.
         auto* value = vela::Label::createWithTTF(i == 0 ? "ON" : "OFF", kFontPath, 18.0f * s,
                                                  vela::Size(60.0f * s, 0.0f), vela::TextHAlignment::CENTER);
-        value->setColor(theme[kThemeInterface]);
+        value->setColor(theme[kThemeInterface1]);
         value->setName(row + "ValueLabel");
         auto* item =
             vela::MenuItemLabel::create(value, vela::menuCallback(this, &SettingsLayer::selectToggleOption));
@@ -160,7 +161,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
 
     auto addButton = [&](const char* string, void (SettingsLayer::*action)(vela::Ref*), vela::Vec2 at,
                          float marginW, const char* name) {
-        auto* item = vela::MenuItemLabel::create(text(string, theme[kThemeInterface], s),
+        auto* item = vela::MenuItemLabel::create(text(string, theme[kThemeInterface1], s),
                                                  vela::menuCallback(this, action));
         item->setPosition(at);
         item->setTouchMargin(marginW * s, 12.0f * s);

@@ -171,7 +171,7 @@ void EditorScene::logLanes() const {
 
 void EditorScene::addButton(const char* text, void (EditorScene::*action)(vela::Ref*), float x, float y) {
     vela::Label* label = vela::Label::createWithTTF(text, kFontPath, 14);
-    label->setColor(themeColors[kThemeInterface]);
+    label->setColor(themeColors[kThemeInterface1]);
     vela::MenuItemLabel* item = vela::MenuItemLabel::create(label, vela::menuCallback(this, action));
     item->setName(text);
     item->setTouchPadding(10, 10);

@@ -25,7 +25,7 @@ void GameScene::addFinishControl() {
     if (!isEditorEntryEnabled()) return;
     const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
     vela::Label* label = vela::Label::createWithTTF("EDIT", kFontPath, 14);
-    label->setColor(themeColors[kThemeInterface]);
+    label->setColor(themeColors[kThemeInterface1]);
     // Inert whenever the scene's own input is off: during slides, Hint Mode, a pop-up or the
     // completion sequence.
     vela::MenuItemLabel* item = vela::MenuItemLabel::create(label, [this](vela::Ref* sender) {

@@ -86,7 +86,7 @@ void GameScene::setupUI() {
     rightHudLayer->setName("rightHudLayer");
     addChild(rightHudLayer);
 
-    const Color3B dim1 = themeColors[kThemeInterface].scaled(0.9f);
+    const Color3B dim1 = themeColors[kThemeInterface1].scaled(0.9f);
     Sprite* levelBase = makeBase("levelBase", rightHudLayer, false, W + 15 * s, 52 * s + t, s, dim1);
     menuBase =
         makeBase("menuBase", leftHudLayer, true, -15 * s, H - 52 * s - t, s, themeColors[kThemeInterface2]);
@@ -121,16 +121,16 @@ void GameScene::setupUI() {
     leftHudLayer->addChild(hintTitleLabel);
 
     hintsItem =
-        makeButton("hintsItem", "HINTS", s, themeColors[kThemeInterface], 38 * s, hintsBase->getPositionY(),
+        makeButton("hintsItem", "HINTS", s, themeColors[kThemeInterface1], 38 * s, hintsBase->getPositionY(),
                    86, 12, menuCallback(this, &GameScene::selectHint), leftMenu);
     menuItem =
-        makeButton("menuItem", "MENU", s, themeColors[kThemeInterface], 38 * s, menuBase->getPositionY(), 86,
+        makeButton("menuItem", "MENU", s, themeColors[kThemeInterface1], 38 * s, menuBase->getPositionY(), 86,
                    12, menuCallback(this, &GameScene::selectSetting), leftMenu);
     undoItem =
-        makeButton("undoItem", "UNDO", s, themeColors[kThemeInterface], W - 37 * s, undoBase->getPositionY(),
+        makeButton("undoItem", "UNDO", s, themeColors[kThemeInterface1], W - 37 * s, undoBase->getPositionY(),
                    86, 20, menuCallback(this, &GameScene::selectUndo), rightMenu);
     skipItem =
-        makeButton("skipItem", "SKIP", s, themeColors[kThemeInterface], W - 37 * s + W / 2,
+        makeButton("skipItem", "SKIP", s, themeColors[kThemeInterface1], W - 37 * s + W / 2,
                    skipBase->getPositionY(), 86, 12, menuCallback(this, &GameScene::selectReturn), rightMenu);
 
     leftHudLayer->setPositionX(-W / 2);

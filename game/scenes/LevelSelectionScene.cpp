@@ -163,8 +163,9 @@ void LevelSelectionScene::setupUI() {
     addChild(bottomGroup);
 
     const float topY = visible.height - 80.0f * f - notch;
-    upperTopPlate = addPlate(topGroup, true, themeColors[kThemeInterface], topY, "upperTopPlate");
-    lowerTopPlate = addPlate(topGroup, true, themeColors[kThemeInterface], topY - 40.0f * f, "lowerTopPlate");
+    upperTopPlate = addPlate(topGroup, true, themeColors[kThemeInterface1], topY, "upperTopPlate");
+    lowerTopPlate =
+        addPlate(topGroup, true, themeColors[kThemeInterface1], topY - 40.0f * f, "lowerTopPlate");
     const float bottomY = 80.0f * f + notch;
     lowerBottomPlate =
         addPlate(bottomGroup, false, themeColors[kThemeInterface2], bottomY, "lowerBottomPlate");
@@ -195,7 +196,7 @@ void LevelSelectionScene::setupUI() {
     auto pageItem = [&](const char* label, void (LevelSelectionScene::*action)(vela::Ref*), float y,
                         const char* name) {
         auto* text = vela::Label::createWithTTF(label, kFontPath, 18.0f * f);
-        text->setColor(themeColors[kThemeInterface]);
+        text->setColor(themeColors[kThemeInterface1]);
         text->setName(std::string(name) + "Label");
         auto* item = vela::MenuItemLabel::create(text, vela::menuCallback(this, action));
         item->setPosition(visible.width - 37.0f * f, y);
@@ -228,10 +229,10 @@ void LevelSelectionScene::reloadUI() {
 
     backgroundLayer->setColor(themeColors[kThemeBackground]);
     pageOverlay->setColor(themeColors[kThemeBackground]);
-    upperTopPlate->setColor(themeColors[kThemeInterface]);
-    lowerTopPlate->setColor(themeColors[kThemeInterface]);
-    prevItem->getLabel()->setColor(themeColors[kThemeInterface]);
-    nextItem->getLabel()->setColor(themeColors[kThemeInterface]);
+    upperTopPlate->setColor(themeColors[kThemeInterface1]);
+    lowerTopPlate->setColor(themeColors[kThemeInterface1]);
+    prevItem->getLabel()->setColor(themeColors[kThemeInterface1]);
+    nextItem->getLabel()->setColor(themeColors[kThemeInterface1]);
     lowerBottomPlate->setColor(themeColors[kThemeInterface2]);
     upperBottomPlate->setColor(themeColors[kThemeInterface2]);
     setLabel->setColor(themeColors[kThemeInterface2]);

@@ -25,7 +25,7 @@ constexpr const char* kMusicPath = "bgm/bgm-main.ogg";
 // The roles of the eleven colours of a theme (a row of themeTable); a scene keeps its theme's
 // colours in `themeColors` and reads them by these slots.
 constexpr int kThemeBackground = 0;  // scene background, the colour restart and quit fade through
-constexpr int kThemeInterface = 1;   // first interface colour: button labels, top plates
+constexpr int kThemeInterface1 = 1;  // first interface colour: button labels, top plates
 constexpr int kThemeInterface2 = 2;  // second interface colour: further bases and labels
 constexpr int kThemeBlock = 3;       // 3 + c: the block and lane colour of colour index c
 constexpr int kThemeInverse = 6;     // 6 + c: drawn on a block of colour c, its dots
