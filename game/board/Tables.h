@@ -6,6 +6,7 @@
 #include "game/board/Level.h"
 #include "vela/math/Types.h"
 
+// Compiled from game/board/levels.txt: the build writes its definition with `levels table`.
 extern const Level levelTable[kLevelCount];
 extern const vela::Color3B themeTable[kThemeCount][kThemeColorCount];
 extern const int setThemeIndexes[kSetCount];

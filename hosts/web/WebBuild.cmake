@@ -4,6 +4,10 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "hosts/web/WebBuild.cmake is for the Emscripten toolchain (cmake --preset web)")
 endif()
 
+# The assets are painted and synthesised, and the level table written, by our native tools, so a
+# native build makes them first (hosts/web/CMakeLists.txt); game/ compiles the table from there.
+set(LANES_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Native build that makes the assets for the browser")
+
 # stb is header-only; its Debian headers serve the browser build as they are. Only the stb
 # folder is put on the path, never the rest of /usr/include.
 if(NOT EXISTS /usr/include/stb/stb_truetype.h)

@@ -6,6 +6,8 @@
 
 #include "game/board/Board.h"
 #include "game/board/LevelCheck.h"
+#include "game/board/LevelText.h"
+#include "game/board/Tables.h"
 #include "tools/levels/LevelTools.h"
 
 namespace {
@@ -69,13 +71,16 @@ TEST(Generate, RefusesWhatCannotBeMade) {
 TEST(Plan, ReadsEntriesAndNamesTheBadLine) {
     std::vector<PlanEntry> plan;
     std::string error;
-    ASSERT_TRUE(
-        parsePlan("# comment\nkeep 0\n\nmake 1 theme=9 size=3x5 holes=2-4 lanes=4 colors=3 moves=14 "
-                  "difficulty=5.5 random=0.1 seed=70 candidates=12 states=5000 # why\n",
-                  plan, error))
+    const std::string record = exportLevelText(levelTable[3]);
+    ASSERT_TRUE(parsePlan("# comment\nkeep 3\n" + record + "\n\n# drawn by hand\n" +
+                              "make 1 theme=9 size=3x5 holes=2-4 lanes=4 colors=3 moves=14 "
+                              "difficulty=5.5 random=0.1 seed=70 candidates=12 states=5000 # why\n",
+                          plan, error))
         << error;
     ASSERT_EQ(plan.size(), 2u);
     EXPECT_TRUE(plan[0].keep);
+    EXPECT_EQ(plan[0].level, 3);
+    EXPECT_EQ(std::memcmp(&plan[0].kept, &levelTable[3], sizeof(Level)), 0);
     const PlanEntry& e = plan[1];
     EXPECT_FALSE(e.keep);
     EXPECT_EQ(e.options.width, 3);
@@ -92,9 +97,15 @@ TEST(Plan, ReadsEntriesAndNamesTheBadLine) {
     EXPECT_EQ(e.candidates, 12);
     EXPECT_EQ(e.maxStates, 5000u);
 
-    const std::pair<const char*, const char*> bad[] = {
+    std::string badSize = record;
+    badSize.replace(badSize.find("Size(2, 3)"), 10, "Size(11, 3)");
+    const std::pair<std::string, const char*> bad[] = {
         {"keep 60\n", "line 1: expected a level index"},
-        {"keep 0\nmove 1\n", "line 2: unknown verb"},
+        {"keep 3\n" + record + "\nmove 1\n", "line 25: unknown verb"},
+        {"keep 3\nmake 4 size=2x4 moves=6 difficulty=3\n", "line 1: keep needs its level's record"},
+        {"keep 3\n" + record + "\n" + record + "\n", "line 1: keep needs its level's record"},
+        {"keep 3 " + record + "\n", "line 1: keep takes only the level index"},
+        {"# one\nkeep 3\n" + badSize + "\n", "line 4: record 0: size outside 1..10"},
         {"make 4 size=2x4 moves=6\n", "line 1: make needs size=, moves= and difficulty="},
         {"make 4 size=2x4 moves=6 difficulty=3 colour=2\n", "line 1: unknown setting \"colour\""},
         {"make 4 size=2by4 moves=6 difficulty=3\n", "line 1: bad value in \"size=2by4\""},

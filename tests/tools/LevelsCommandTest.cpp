@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "game/board/LevelText.h"
 #include "game/board/Tables.h"
+#include "tools/levels/LevelTools.h"
 
 namespace {
 
@@ -29,6 +31,14 @@ std::string fromEnvironment(const char* name, const char* fallback) {
 
 std::string levelsProgram() {
     return fromEnvironment("LANES_BUILD_DIR", LANES_DEFAULT_BUILD_DIR) + "/tools/levels/levels";
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 Output run(const std::string& args) {
@@ -60,7 +70,7 @@ class LevelsCommand : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(LevelsCommand, VerifiesTheCompiledTable) {
+TEST_F(LevelsCommand, VerifiesTheLevelFile) {
     const Output r = run("verify");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("60 levels, all passed"), std::string::npos) << r.out;
@@ -141,46 +151,72 @@ TEST_F(LevelsCommand, GenerateIsReproducibleAndItsLevelsVerify) {
     EXPECT_NE(verified.out.find("3 levels, all passed"), std::string::npos);
 }
 
-TEST_F(LevelsCommand, TheCommittedTableIsTheToolsOutput) {
+// The committed level file is what the plan makes, record by record: a kept level as the plan
+// holds it, a made one as the generator makes it from the seed the file names; the build
+// compiles exactly these records. (Which seed wins is the slow test's to check.)
+TEST_F(LevelsCommand, TheCommittedLevelsAreTheToolsOutput) {
     const std::string source = fromEnvironment("LANES_SOURCE_DIR", LANES_DEFAULT_SOURCE_DIR);
-    std::ifstream in(source + "/game/board/LevelTable.cpp", std::ios::binary);
-    ASSERT_TRUE(in) << source;
-    std::stringstream committed;
-    committed << in.rdbuf();
-    const Output table = run("table");
-    ASSERT_EQ(table.status, 0);
-    EXPECT_EQ(table.out, committed.str());
+    const std::string committed = readText(source + "/game/board/levels.txt");
+    std::vector<Level> levels;
+    LevelTextError error;
+    ASSERT_TRUE(parseLevelText(committed, levels, error)) << error.line << ": " << error.message;
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevelCount));
+    for (int i = 0; i < kLevelCount; ++i)
+        EXPECT_EQ(std::memcmp(&levels[i], &levelTable[i], sizeof(Level)), 0) << "compiled level " << i;
 
-    // Written from export text, the table comes out the same; a broken record is refused.
+    std::vector<PlanEntry> plan;
+    std::string planError;
+    ASSERT_TRUE(parsePlan(readText(source + "/tools/levels/plan.txt"), plan, planError)) << planError;
+    ASSERT_EQ(plan.size(), static_cast<std::size_t>(kLevelCount));
+    std::istringstream lines(committed);
+    std::string line;
+    std::vector<std::string> notes;
+    while (std::getline(lines, line)) {
+        if (line.rfind("// level ", 0) == 0) notes.push_back(line);
+    }
+    ASSERT_EQ(notes.size(), static_cast<std::size_t>(kLevelCount));
+    for (const PlanEntry& entry : plan) {
+        const int i = entry.level;
+        const std::string& note = notes[i];
+        SCOPED_TRACE(note);
+        if (entry.keep) {
+            EXPECT_EQ(note.rfind("// level " + std::to_string(i) + " kept:", 0), 0u);
+            EXPECT_EQ(std::memcmp(&entry.kept, &levels[i], sizeof(Level)), 0);
+            continue;
+        }
+        const std::string head = "// level " + std::to_string(i) + " seed ";
+        ASSERT_EQ(note.rfind(head, 0), 0u);
+        const uint64_t seed = std::stoull(note.substr(head.size()));
+        EXPECT_GE(seed, entry.seed);
+        EXPECT_LT(seed, entry.seed + static_cast<uint64_t>(entry.candidates));
+        const std::optional<Level> made = generateLevel(entry.options, seed);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(std::memcmp(&*made, &levels[i], sizeof(Level)), 0);
+    }
+
+    // The table's source comes out the same from export text; a short file is refused.
+    const Output table = run("table");
+    ASSERT_EQ(table.status, 0) << table.out;
     const std::string exported = write("all.txt", run("export").out);
     const std::string out = (dir_ / "LevelTable.cpp").string();
     EXPECT_EQ(run("table " + exported + " -o " + out).status, 0);
-    std::ifstream written(out, std::ios::binary);
-    std::stringstream again;
-    again << written.rdbuf();
-    EXPECT_EQ(again.str(), committed.str());
-
+    EXPECT_EQ(readText(out), table.out);
     const std::string few = write("few.txt", exportLevelText(levelTable[0]));
     const Output refused = run("table " + few);
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.out.find("holds 1 levels, the table needs 60"), std::string::npos) << refused.out;
 }
 
-// The plan makes the committed levels again. Slow in a debug build: LANES_SLOW=1 runs it.
-TEST_F(LevelsCommand, ThePlanRebuildsTheCommittedTable) {
+// The plan alone (a copy with nothing beside it) makes the committed level file again, byte for
+// byte. Slow in a debug build: LANES_SLOW=1 runs it.
+TEST_F(LevelsCommand, ThePlanRebuildsTheCommittedLevels) {
     if (fromEnvironment("LANES_SLOW", "0") != "1") GTEST_SKIP() << "set LANES_SLOW=1 to rebuild the levels";
     const std::string source = fromEnvironment("LANES_SOURCE_DIR", LANES_DEFAULT_SOURCE_DIR);
-    const Output made = run("generate --plan " + source + "/tools/levels/plan.txt");
+    const std::string plan = write("plan.txt", readText(source + "/tools/levels/plan.txt"));
+    const std::string out = (dir_ / "levels.txt").string();
+    const Output made = run("generate --plan " + plan + " -o " + out);
     ASSERT_EQ(made.status, 0) << made.out;
-    const std::string levels = write("levels.txt", made.out);
-    const std::string out = (dir_ / "LevelTable.cpp").string();
-    ASSERT_EQ(run("table " + levels + " -o " + out).status, 0);
-    std::ifstream rebuilt(out, std::ios::binary);
-    std::ifstream committed(source + "/game/board/LevelTable.cpp", std::ios::binary);
-    std::stringstream a, b;
-    a << rebuilt.rdbuf();
-    b << committed.rdbuf();
-    EXPECT_EQ(a.str(), b.str());
+    EXPECT_EQ(readText(out), readText(source + "/game/board/levels.txt"));
 }
 
 TEST_F(LevelsCommand, ShowDrawsTheBoard) {

@@ -1,6 +1,7 @@
 #include "tools/levels/LevelTools.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -273,24 +274,67 @@ bool parseMake(std::istringstream& words, PlanEntry& entry, std::string& error) 
 
 }  // namespace
 
+namespace {
+
+// A plan line starts with a verb; the lines of a kept record never do.
+bool isPlanLine(const std::string& line) {
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first)) return false;
+    return std::all_of(first.begin(), first.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+
+// The record of a keep line, from the lines after it up to the next plan line; `k` is
+// left on the last of them. Returns the reason and its line number when there is none.
+std::string readKept(const std::vector<std::string>& lines, std::size_t& k, Level& kept, int& number) {
+    const std::size_t first = k + 1;
+    std::string text;
+    while (k + 1 < lines.size() && !isPlanLine(lines[k + 1])) text += lines[++k] + "\n";
+    std::vector<Level> records;
+    LevelTextError error;
+    if (!parseLevelText(text, records, error)) {
+        number = static_cast<int>(first) + error.line;
+        return error.message;
+    }
+    if (records.size() != 1) {
+        return "keep needs its level's record in export text on the lines after it (found " +
+               std::to_string(records.size()) + ")";
+    }
+    kept = records[0];
+    return "";
+}
+
+}  // namespace
+
 bool parsePlan(const std::string& text, std::vector<PlanEntry>& plan, std::string& error) {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t hash = line.find('#');
+            if (hash != std::string::npos) line.erase(hash);
+            lines.push_back(line);
+        }
+    }
     std::vector<PlanEntry> read;
-    while (std::getline(lines, line)) {
-        ++number;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        int number = static_cast<int>(k) + 1;
+        std::istringstream words(lines[k]);
         std::string verb;
         if (!(words >> verb)) continue;
         PlanEntry entry;
         std::string why;
+        std::string rest;
         if (!(words >> entry.level) || entry.level < 0 || entry.level >= kLevelCount) {
             why = "expected a level index 0..59";
         } else if (verb == "keep") {
             entry.keep = true;
+            if (words >> rest)
+                why = "keep takes only the level index, got \"" + rest + "\"";
+            else
+                why = readKept(lines, k, entry.kept, number);
         } else if (verb != "make") {
             why = "unknown verb \"" + verb + "\"";
         } else {
@@ -344,8 +388,8 @@ std::optional<Chosen> makePlannedLevel(const PlanEntry& entry, int threads) {
 std::string levelTableSource(const std::vector<Level>& levels) {
     std::string out =
         "// clang-format off\n"
-        "// The sixty levels, written by `levels table`: change them with the level tools\n"
-        "// (tools/levels/plan.txt), not by hand. Each record is in the editor's export text.\n"
+        "// The sixty levels, written at build time by `levels table` from game/board/levels.txt:\n"
+        "// change that file (through tools/levels/plan.txt), not this one.\n"
         "#include \"game/board/Tables.h\"\n"
         "\n"
         "const Level levelTable[kLevelCount] = {\n";

@@ -34,14 +34,15 @@ struct GenerateOptions {
 // nullopt when no shape or scramble fits the options within a few thousand tries.
 std::optional<Level> generateLevel(const GenerateOptions& options, uint64_t seed);
 
-// One line of a level plan: either a level kept as it is in the compiled table, or
-// a level to generate from `options`, chosen among `candidates` seeds from `seed`
-// on: the one whose difficulty is closest to `targetDifficulty` among those a
+// One entry of a level plan: either a level drawn by hand and kept as the plan holds
+// it, or a level to generate from `options`, chosen among `candidates` seeds from
+// `seed` on: the one whose difficulty is closest to `targetDifficulty` among those a
 // random tapper solves with a chance of at most `maxRandomSuccess` and whose search
 // visits at most `maxStates` boards.
 struct PlanEntry {
     int level = 0;
     bool keep = false;
+    Level kept{};  // the record of a kept level
     GenerateOptions options;
     double targetDifficulty = 0;
     double maxRandomSuccess = 1.0;
@@ -54,6 +55,8 @@ struct PlanEntry {
 //   keep LEVEL
 //   make LEVEL theme=T size=WxH holes=A-B lanes=A-B colors=C moves=M difficulty=D [random=P] [seed=S]
 //        [candidates=N] [states=N]
+// and a keep line is followed by its level's record in export text, so that the plan
+// alone makes every level.
 bool parsePlan(const std::string& text, std::vector<PlanEntry>& plan, std::string& error);
 
 struct Chosen {
@@ -66,7 +69,8 @@ struct Chosen {
 // `threads` threads; the result does not depend on their number.
 std::optional<Chosen> makePlannedLevel(const PlanEntry& entry, int threads);
 
-// The level table's source file: every record in export text, in order.
+// The level table's source file: every record in export text, in order. The build
+// writes it from game/board/levels.txt.
 std::string levelTableSource(const std::vector<Level>& levels);
 
 // The board drawn as text, top row first, odd rows shifted half a cell right. A

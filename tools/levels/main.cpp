@@ -1,13 +1,16 @@
-// levels: checks, measures, prints, makes and writes the level table.
+// levels: checks, measures, prints and makes the levels, and writes the level table.
 //
-//   levels verify [FILE...]               check the compiled table, or export text files
+//   levels verify [FILE...]               check the level file, or export text files
 //   levels solve [--tsv] [--file FILE] [N...]
-//   levels export [N...]                  the compiled table as export text
+//   levels export [--file FILE] [N...]    the levels' records as export text
 //   levels generate [--seed S] [--count K] --size WxH --moves M [--holes A-B] [--lanes A-B]
-//                   [--colors C] [--theme T]
-//   levels generate --plan FILE [--threads N]
-//   levels table [FILE] [-o OUT]          the level table's source, from FILE or the compiled table
+//                   [--colors C] [--theme T] [-o OUT]
+//   levels generate --plan FILE [--threads N] [-o OUT]
+//   levels table [FILE] [-o OUT]          the level table's source, from FILE or the level file
 //   levels show [--file FILE] [N...]
+//
+// The level file is game/board/levels.txt of the source tree, unless --file or FILE names
+// another. The tool never links the compiled table: the build writes that table with it.
 //
 // Exit codes: 0 all well, 1 a check failed, 2 bad usage or unreadable input.
 #include <cstdio>
@@ -22,7 +25,6 @@
 #include "game/board/LevelCheck.h"
 #include "game/board/LevelText.h"
 #include "game/board/Solver.h"
-#include "game/board/Tables.h"
 #include "tools/levels/LevelTools.h"
 
 namespace {
@@ -32,12 +34,13 @@ constexpr int kUsageError = 2;
 const char* kUsage =
     "usage: levels verify [FILE...]\n"
     "       levels solve [--tsv] [--file FILE] [N...]\n"
-    "       levels export [N...]\n"
+    "       levels export [--file FILE] [N...]\n"
     "       levels generate [--seed S] [--count K] --size WxH --moves M [--holes A-B] [--lanes A-B]\n"
-    "                       [--colors C] [--theme T]\n"
-    "       levels generate --plan FILE [--threads N]\n"
+    "                       [--colors C] [--theme T] [-o OUT]\n"
+    "       levels generate --plan FILE [--threads N] [-o OUT]\n"
     "       levels table [FILE] [-o OUT]\n"
-    "       levels show [--file FILE] [N...]\n";
+    "       levels show [--file FILE] [N...]\n"
+    "The levels are read from " LANES_LEVEL_FILE " unless a FILE is named.\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "levels: %s\n%s", message.c_str(), kUsage);
@@ -46,7 +49,7 @@ int usage(const std::string& message) {
 
 struct Input {
     std::vector<Level> levels;
-    std::string name;  // file name, or empty for the compiled table
+    std::string name;  // the file read
 };
 
 bool readFile(const std::string& path, std::string& text) {
@@ -74,10 +77,24 @@ bool readLevels(const std::string& path, Input& input) {
     return true;
 }
 
-Input compiledTable() {
-    Input input;
-    input.levels.assign(levelTable, levelTable + kLevelCount);
-    return input;
+// The game's level file.
+bool readLevelFile(Input& input) {
+    return readLevels(LANES_LEVEL_FILE, input);
+}
+
+// `text` to standard output, or to the file `out` when one is named.
+int emit(const std::string& text, const std::string& out) {
+    if (out.empty()) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) {
+        std::fprintf(stderr, "levels: cannot write %s\n", out.c_str());
+        return kUsageError;
+    }
+    return 0;
 }
 
 bool parseIndex(const std::string& text, int count, int& index) {
@@ -105,12 +122,13 @@ bool pickIndexes(const std::vector<std::string>& args, int count, std::vector<in
     return true;
 }
 
-// The options of a command over picked levels: "--file FILE" (the compiled table without it),
+// The options of a command over picked levels: "--file FILE" (the level file without it),
 // level indexes (all of them without any) and, when `flag` is given, that one switch. False,
 // with the reason printed, for bad usage or an unreadable file.
 bool readPickedLevels(const std::vector<std::string>& args, Input& input, std::vector<int>& indexes,
                       const char* flag = nullptr, bool* flagSet = nullptr) {
-    input = compiledTable();
+    input = Input();
+    bool fromFile = false;
     std::vector<std::string> picks;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (flag && args[k] == flag) {
@@ -122,6 +140,7 @@ bool readPickedLevels(const std::vector<std::string>& args, Input& input, std::v
             }
             input = Input();
             if (!readLevels(args[++k], input)) return false;
+            fromFile = true;
         } else if (!args[k].empty() && args[k][0] == '-') {
             usage("unknown option " + args[k]);
             return false;
@@ -129,12 +148,13 @@ bool readPickedLevels(const std::vector<std::string>& args, Input& input, std::v
             picks.push_back(args[k]);
         }
     }
+    if (!fromFile && !readLevelFile(input)) return false;
     return pickIndexes(picks, static_cast<int>(input.levels.size()), indexes);
 }
 
 int verifyLevels(const Input& input) {
     int failures = 0;
-    const std::string where = input.name.empty() ? "" : input.name + ": ";
+    const std::string where = input.name + ": ";
     for (std::size_t i = 0; i < input.levels.size(); ++i) {
         for (const LevelProblem& p : checkLevel(input.levels[i])) {
             ++failures;
@@ -149,7 +169,11 @@ int verifyLevels(const Input& input) {
 }
 
 int cmdVerify(const std::vector<std::string>& args) {
-    if (args.empty()) return verifyLevels(compiledTable());
+    if (args.empty()) {
+        Input input;
+        if (!readLevelFile(input)) return kUsageError;
+        return verifyLevels(input);
+    }
     int status = 0;
     for (const std::string& path : args) {
         if (!path.empty() && path[0] == '-') return usage("unknown option " + path);
@@ -189,20 +213,31 @@ int cmdSolve(const std::vector<std::string>& args) {
 }
 
 int cmdExport(const std::vector<std::string>& args) {
+    Input input;
     std::vector<int> indexes;
-    if (!pickIndexes(args, kLevelCount, indexes)) return kUsageError;
-    for (int i : indexes) std::printf("%s\n", exportLevelText(levelTable[i]).c_str());
+    if (!readPickedLevels(args, input, indexes)) return kUsageError;
+    for (int i : indexes) std::printf("%s\n", exportLevelText(input.levels[i]).c_str());
     return 0;
 }
 
-void printMeasured(const Level& level, const SolveResult& r, const std::string& note) {
-    std::printf("// %s: %d moves, %llu solutions, %llu states, difficulty %.3f, random %.4g\n", note.c_str(),
-                level.moveCount, static_cast<unsigned long long>(r.solutions),
-                static_cast<unsigned long long>(r.states), r.difficulty, r.randomSuccess);
-    std::printf("%s\n", exportLevelText(level).c_str());
+// A record with its measurements on a comment line above it.
+std::string measured(const Level& level, const SolveResult& r, const std::string& note) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "// %s: %d moves, %llu solutions, %llu states, difficulty %.3f, random %.4g\n",
+                  note.c_str(), level.moveCount, static_cast<unsigned long long>(r.solutions),
+                  static_cast<unsigned long long>(r.states), r.difficulty, r.randomSuccess);
+    return line + exportLevelText(level) + "\n";
 }
 
-int generateFromPlan(const std::string& path, int threads) {
+// Heads the level file, which is this command's output for tools/levels/plan.txt.
+const char* kLevelFileHeader =
+    "// The sixty levels in the editor's export text, one record after another; the build\n"
+    "// compiles them into the level table. Written by\n"
+    "//   levels generate --plan tools/levels/plan.txt -o game/board/levels.txt\n"
+    "// so change the plan, not this file.\n";
+
+int generateFromPlan(const std::string& path, int threads, const std::string& out) {
     std::string text;
     if (!readFile(path, text)) {
         std::fprintf(stderr, "levels: cannot read %s\n", path.c_str());
@@ -227,10 +262,11 @@ int generateFromPlan(const std::string& path, int threads) {
                      kLevelCount);
         return kUsageError;
     }
+    std::string made = kLevelFileHeader;
     for (const PlanEntry& entry : plan) {
         if (entry.keep) {
-            const Level& level = levelTable[entry.level];
-            printMeasured(level, solveLevel(level), "level " + std::to_string(entry.level) + " kept");
+            made += measured(entry.kept, solveLevel(entry.kept),
+                             "level " + std::to_string(entry.level) + " kept");
             continue;
         }
         const std::optional<Chosen> chosen = makePlannedLevel(entry, threads);
@@ -238,11 +274,10 @@ int generateFromPlan(const std::string& path, int threads) {
             std::fprintf(stderr, "levels: level %d: no candidate passes\n", entry.level);
             return 1;
         }
-        printMeasured(chosen->level, chosen->measure,
-                      "level " + std::to_string(entry.level) + " seed " + std::to_string(chosen->seed));
-        std::fflush(stdout);
+        made += measured(chosen->level, chosen->measure,
+                         "level " + std::to_string(entry.level) + " seed " + std::to_string(chosen->seed));
     }
-    return 0;
+    return emit(made, out);
 }
 
 int cmdGenerate(const std::vector<std::string>& args) {
@@ -251,6 +286,7 @@ int cmdGenerate(const std::vector<std::string>& args) {
     int count = 1;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string plan;
+    std::string out;
     bool haveSize = false, haveMoves = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
@@ -259,6 +295,8 @@ int cmdGenerate(const std::vector<std::string>& args) {
         try {
             if (a == "--plan") {
                 plan = v;
+            } else if (a == "-o") {
+                out = v;
             } else if (a == "--threads") {
                 threads = std::stoi(v);
             } else if (a == "--seed") {
@@ -291,26 +329,26 @@ int cmdGenerate(const std::vector<std::string>& args) {
             return usage("bad value for " + a + ": " + v);
         }
     }
-    if (!plan.empty()) return generateFromPlan(plan, threads);
+    if (!plan.empty()) return generateFromPlan(plan, threads, out);
     if (!haveSize || !haveMoves) return usage("generate needs --size and --moves (or --plan)");
     if (count < 1) return usage("--count must be at least 1");
-    int made = 0;
+    std::string text;
     for (int k = 0; k < count; ++k) {
         const std::optional<Level> level = generateLevel(o, seed + static_cast<uint64_t>(k));
-        if (!level) continue;
-        ++made;
-        printMeasured(*level, solveLevel(*level), "seed " + std::to_string(seed + static_cast<uint64_t>(k)));
+        if (level)
+            text += measured(*level, solveLevel(*level),
+                             "seed " + std::to_string(seed + static_cast<uint64_t>(k)));
     }
-    if (made == 0) {
+    if (text.empty()) {
         std::fprintf(stderr, "levels: no level fits these options\n");
         return 1;
     }
-    return 0;
+    return emit(text, out);
 }
 
 int cmdTable(const std::vector<std::string>& args) {
     std::string out;
-    Input input = compiledTable();
+    Input input;
     bool fromFile = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (args[k] == "-o") {
@@ -326,6 +364,7 @@ int cmdTable(const std::vector<std::string>& args) {
             fromFile = true;
         }
     }
+    if (!fromFile && !readLevelFile(input)) return kUsageError;
     if (input.levels.size() != static_cast<std::size_t>(kLevelCount)) {
         std::fprintf(stderr, "levels: %s holds %zu levels, the table needs %d\n", input.name.c_str(),
                      input.levels.size(), kLevelCount);
@@ -343,18 +382,7 @@ int cmdTable(const std::vector<std::string>& args) {
         std::fprintf(stderr, "levels: not writing a table that fails verify\n");
         return 1;
     }
-    const std::string source = levelTableSource(input.levels);
-    if (out.empty()) {
-        std::fwrite(source.data(), 1, source.size(), stdout);
-        return 0;
-    }
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << source;
-    if (!file.flush()) {
-        std::fprintf(stderr, "levels: cannot write %s\n", out.c_str());
-        return kUsageError;
-    }
-    return 0;
+    return emit(levelTableSource(input.levels), out);
 }
 
 int cmdShow(const std::vector<std::string>& args) {
