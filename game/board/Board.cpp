@@ -31,7 +31,8 @@ LoadResult Board::load(const Level& level) {
     const int recordLanes = std::clamp(level.laneCount, 0, kMaxLanes);
     int colors[kMaxLanes] = {};
     for (int k = 0; k < recordLanes; ++k) {
-        if (level.laneColorIndexes[k] < 0 || level.laneColorIndexes[k] > 2) return LoadResult::BadLaneColor;
+        if (level.laneColorIndexes[k] < 0 || level.laneColorIndexes[k] > kMaxBlockColor)
+            return LoadResult::BadLaneColor;
         colors[k] = level.laneColorIndexes[k];
     }
 

@@ -7,7 +7,8 @@ void EditorBoard::load(const Level& level) {
     width = std::clamp(static_cast<int>(level.size.width), 1, kMaxBoardSide);
     height = std::clamp(static_cast<int>(level.size.height), 1, kMaxBoardSide);
     laneCount = std::clamp(static_cast<int>(level.laneCount), 0, kMaxLanes);
-    for (int k = 0; k < laneCount; ++k) laneColors[k] = std::clamp(level.laneColorIndexes[k], 0, 2);
+    for (int k = 0; k < laneCount; ++k)
+        laneColors[k] = std::clamp(level.laneColorIndexes[k], 0, kMaxBlockColor);
     for (int i = 0; i < cellCount(); ++i) {
         const int state = level.tileStates[i];
         stateRef(i) = state;
@@ -44,7 +45,7 @@ int EditorBoard::homeLaneColor(int index) const {
 int EditorBoard::recordBlockColor(const Level& level, int index) {
     // A hole's lane index may be anything; it only picks the colour of a hidden sprite.
     const int lane = level.tileLaneIndexes[index];
-    return (lane >= 0 && lane < kMaxLanes) ? std::clamp(level.laneColorIndexes[lane], 0, 2) : 0;
+    return (lane >= 0 && lane < kMaxLanes) ? std::clamp(level.laneColorIndexes[lane], 0, kMaxBlockColor) : 0;
 }
 
 void EditorBoard::updateLaneCount() {
@@ -119,7 +120,7 @@ EditResult EditorBoard::reset() {
 }
 
 bool EditorBoard::setLaneColor(int lane, int color) {
-    if (lane < 0 || lane >= kMaxLanes || color < 0 || color > 2) return false;
+    if (lane < 0 || lane >= kMaxLanes || color < 0 || color > kMaxBlockColor) return false;
     laneColors[lane] = color;
     return true;
 }

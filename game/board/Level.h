@@ -27,3 +27,4 @@ constexpr int kMaxBoardSide = 10;
 constexpr int kMaxCells = 100;
 constexpr int kMaxLanes = 10;
 constexpr int kMaxMoves = 100;
+constexpr int kMaxBlockColor = 2;  // block and lane colours are 0, 1 and 2

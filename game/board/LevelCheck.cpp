@@ -42,7 +42,7 @@ class Checker {
             add("lane count", -1, "lane count " + std::to_string(level_.laneCount) + " outside 1..10");
         for (int k = 0; k < lanes(); ++k) {
             const int c = level_.laneColorIndexes[k];
-            if (c < 0 || c > 2) {
+            if (c < 0 || c > kMaxBlockColor) {
                 add("lane colour", k, "colour " + std::to_string(c) + " outside 0..2");
             } else if (c == 2 && (level_.themeIndex < 6 || level_.themeIndex > 13)) {
                 add("third colour", k,

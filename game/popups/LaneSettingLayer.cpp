@@ -15,7 +15,6 @@
 namespace {
 
 constexpr float kFontSize = 16;
-constexpr int kMaxColor = 2;
 
 }  // namespace
 
@@ -121,7 +120,7 @@ void LaneSettingLayer::reload(Level level) {
             prevColorButtons[i]->setVisible(true);
             nextColorButtons[i]->setVisible(true);
             if (laneColorValues[i] == 0) prevColorButtons[i]->setVisible(false);
-            if (laneColorValues[i] == kMaxColor) nextColorButtons[i]->setVisible(false);
+            if (laneColorValues[i] == kMaxBlockColor) nextColorButtons[i]->setVisible(false);
         } else {
             laneValueLabels[i]->setString("-");
             prevColorButtons[i]->setVisible(false);
@@ -138,7 +137,7 @@ void LaneSettingLayer::step(vela::Ref* sender, int delta) {
     const int value = laneColorValues[row] + delta;
     laneColorValues[row] = value;
     if (delta > 0) {
-        if (value == kMaxColor) nextColorButtons[row]->setVisible(false);
+        if (value == kMaxBlockColor) nextColorButtons[row]->setVisible(false);
         prevColorButtons[row]->setVisible(true);
     } else {
         if (value == 0) prevColorButtons[row]->setVisible(false);

@@ -17,7 +17,7 @@ class Ref;
 
 class LaneSettingLayer : public PopUpLayer {
   public:
-    static constexpr int kRows = 6;
+    static constexpr int kRows = 6;  // lanes past the sixth keep their colour
 
     static LaneSettingLayer* create(PopUpDelegate* delegate);
     ~LaneSettingLayer() override;
@@ -54,6 +54,6 @@ class LaneSettingLayer : public PopUpLayer {
     std::vector<vela::Label*> laneValueLabels;
     std::vector<vela::MenuItemLabel*> prevColorButtons;
     std::vector<vela::MenuItemLabel*> nextColorButtons;
-    int laneColorValues[kRows] = {};
+    int laneColorValues[kRows] = {};  // colour index 0..2 of each row's lane, shown as 1..3
     vela::Menu* menu = nullptr;
 };

@@ -128,32 +128,28 @@ void LevelSettingLayer::reloadArrows() {
     applyArrowRule(decHeightButton, incHeightButton, mapHeight, minHeight, maxHeight);
 }
 
+void LevelSettingLayer::stepValue(int& value, int delta, int min, int max, vela::Label* label,
+                                  vela::MenuItemSprite* dec, vela::MenuItemSprite* inc) {
+    if (value + delta < min || value + delta > max) return;
+    value += delta;
+    label->setString(std::to_string(value));
+    applyArrowRule(dec, inc, value, min, max);
+}
+
 void LevelSettingLayer::selectDecWidth(vela::Ref*) {
-    if (mapWidth <= minWidth) return;
-    --mapWidth;
-    widthLabel->setString(std::to_string(mapWidth));
-    applyArrowRule(decWidthButton, incWidthButton, mapWidth, minWidth, maxWidth);
+    stepValue(mapWidth, -1, minWidth, maxWidth, widthLabel, decWidthButton, incWidthButton);
 }
 
 void LevelSettingLayer::selectIncWidth(vela::Ref*) {
-    if (mapWidth >= maxWidth) return;
-    ++mapWidth;
-    widthLabel->setString(std::to_string(mapWidth));
-    applyArrowRule(decWidthButton, incWidthButton, mapWidth, minWidth, maxWidth);
+    stepValue(mapWidth, +1, minWidth, maxWidth, widthLabel, decWidthButton, incWidthButton);
 }
 
 void LevelSettingLayer::selectDecHeight(vela::Ref*) {
-    if (mapHeight <= minHeight) return;
-    --mapHeight;
-    heightLabel->setString(std::to_string(mapHeight));
-    applyArrowRule(decHeightButton, incHeightButton, mapHeight, minHeight, maxHeight);
+    stepValue(mapHeight, -1, minHeight, maxHeight, heightLabel, decHeightButton, incHeightButton);
 }
 
 void LevelSettingLayer::selectIncHeight(vela::Ref*) {
-    if (mapHeight >= maxHeight) return;
-    ++mapHeight;
-    heightLabel->setString(std::to_string(mapHeight));
-    applyArrowRule(decHeightButton, incHeightButton, mapHeight, minHeight, maxHeight);
+    stepValue(mapHeight, +1, minHeight, maxHeight, heightLabel, decHeightButton, incHeightButton);
 }
 
 void LevelSettingLayer::selectUpdate(vela::Ref*) {

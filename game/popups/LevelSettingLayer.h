@@ -49,9 +49,15 @@ class LevelSettingLayer : public PopUpLayer {
     static void applyArrowRule(vela::MenuItemSprite* dec, vela::MenuItemSprite* inc, int value, int min,
                                int max);
     void reloadArrows();
+    // One arrow press: `value` by `delta` within min..max (a press past a bound does nothing),
+    // shown in `label`, then the arrow rule for its two arrows.
+    void stepValue(int& value, int delta, int min, int max, vela::Label* label, vela::MenuItemSprite* dec,
+                   vela::MenuItemSprite* inc);
 
-    int mapWidth = 0;
+    int mapWidth = 0;  // the size shown, from the current level when the layer is built
     int mapHeight = 0;
+    // Bounds that keep a board inside the record's 10 x 10 grid and within the widths the
+    // editor's layout has a sprite scale for.
     int minWidth = 1;
     int maxWidth = 3;
     int minHeight = 1;

@@ -20,6 +20,13 @@
 #include "vela/event/EventListener.h"
 #include "vela/gesture/SwipeGestureRecognizer.h"
 
+namespace {
+
+// The drag trail of ToggleDot mode highlights at most this many cells.
+constexpr size_t kTrailLength = 3;
+
+}  // namespace
+
 EditorScene* EditorScene::createScene() {
     return vela::createNode<EditorScene>();
 }
@@ -210,24 +217,25 @@ void EditorScene::reloadMenu() {
     }
 }
 
-void EditorScene::selectToggleTile(vela::Ref*) {
-    editMode = ToggleTile;
+void EditorScene::setEditMode(EditMode mode) {
+    editMode = mode;
     reloadMenu();
+}
+
+void EditorScene::selectToggleTile(vela::Ref*) {
+    setEditMode(ToggleTile);
 }
 
 void EditorScene::selectDoneToggleTile(vela::Ref*) {
-    editMode = Setup;
-    reloadMenu();
+    setEditMode(Setup);
 }
 
 void EditorScene::selectToggleDot(vela::Ref*) {
-    editMode = ToggleDot;
-    reloadMenu();
+    setEditMode(ToggleDot);
 }
 
 void EditorScene::selectDoneToggleDot(vela::Ref*) {
-    editMode = Ready;
-    reloadMenu();
+    setEditMode(Ready);
 }
 
 void EditorScene::enableTouch() {
@@ -262,7 +270,7 @@ void EditorScene::onTouchMoved(vela::Touch* touch, vela::Event*) {
     const int hit = getSelectedTileIndexForCoord(touch->getLocation());
     touchTileIndex = hit;
     if (hit < 0 || editMode != ToggleDot || dragStartIndex == -1) return;
-    if (hit == trailLastIndex || dragTrail.size() > 2) return;
+    if (hit == trailLastIndex || dragTrail.size() >= kTrailLength) return;
     if (std::find(dragTrail.begin(), dragTrail.end(), hit) != dragTrail.end()) return;
     if (!isAdjacentTile(trailLastIndex, hit)) return;
     dragTrail.push_back(hit);

@@ -90,20 +90,24 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     void updateLaneCount();
     void reloadMenu();
 
-    void selectToggleTile(vela::Ref* sender);
-    void selectDoneToggleTile(vela::Ref* sender);
-    void selectToggleDot(vela::Ref* sender);
-    void selectDoneToggleDot(vela::Ref* sender);
-    void selectNew(vela::Ref* sender);
-    void selectLaneSetting(vela::Ref* sender);
-    void selectReset(vela::Ref* sender);
+    // Button actions; the sender is ignored.
+    void selectToggleTile(vela::Ref* sender);      // TILE: into ToggleTile
+    void selectDoneToggleTile(vela::Ref* sender);  // DONE there: back to Setup
+    void selectToggleDot(vela::Ref* sender);       // DOT: into ToggleDot
+    void selectDoneToggleDot(vela::Ref* sender);   // DONE there: on to Ready
+    void selectNew(vela::Ref* sender);             // NEW: the size pop-up, for a fresh board
+    void selectLaneSetting(vela::Ref* sender);     // LANE: the lane colour pop-up
+    void selectReset(vela::Ref* sender);           // RESET: undoes the whole scramble
+    // TEST: capture, then play the level; the play scene's EDIT control comes back here.
     void selectTest(vela::Ref* sender);
+    // EXPORT: capture, then log the record as one element of the level table's source.
     void selectExport(vela::Ref* sender);
 
     // The capture behind TEST and EXPORT: the board as a record, logged field by field, made
     // GameManager's current level.
     void saveLevelData();
 
+    // The editor's buttons only; the board's touch handling stays on.
     void enableTouch();
     void disableTouch();
     void didSwipe(const vela::Swipe& swipe);  // a leftward swipe: logged, nothing else
@@ -140,6 +144,7 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     EditorScene() = default;
 
   private:
+    void setEditMode(EditMode mode);  // and the buttons of that mode
     void buildBoardSprites();
     void addButton(const char* text, void (EditorScene::*action)(vela::Ref*), float x, float y);
     void logLanes() const;
@@ -148,9 +153,11 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     void paintHomeLaneColor(int index);
     void recordMove();
 
-    EditorBoard board;     // kinds, dots, lanes, home lanes, lane colours, the recording
-    EditorLayout layout;   // scale, tile sizes and the centre of every position
-    Level levelData = {};  // the current level as the scene found it; the base of a capture
+    EditorBoard board;    // kinds, dots, lanes, home lanes, lane colours, the recording
+    EditorLayout layout;  // scale, tile sizes and the centre of every position
+    // The current level as the scene found it, the base of a capture; LANE writes the board's
+    // lanes and cells into it for the pop-up.
+    Level levelData = {};
     vela::Color3B themeColors[kThemeColorCount];
     int editMode = Setup;
     int touchTileIndex = -1;     // the position under the touch, at its start and every move
@@ -158,12 +165,12 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     std::vector<int> dragTrail;  // ToggleDot's highlight only: up to three neighbouring cells
     int trailLastIndex = -1;
 
-    std::vector<vela::Sprite*> tileSprites;  // retained, by tile index
-    std::vector<vela::Sprite*> dotSprites;
-    std::vector<vela::Sprite*> markerSprites;
+    std::vector<vela::Sprite*> tileSprites;    // retained, by tile index: the blocks,
+    std::vector<vela::Sprite*> dotSprites;     // their dots,
+    std::vector<vela::Sprite*> markerSprites;  // the small mark of an empty cell or the drag trail
     vela::Node* boardLayer = nullptr;
     vela::Menu* editorMenu = nullptr;
-    vela::LayerColor* dimLayer = nullptr;
+    vela::LayerColor* dimLayer = nullptr;  // darkens the scene under an open pop-up
     LevelSettingLayer* levelSettingLayer = nullptr;
     LaneSettingLayer* laneSettingLayer = nullptr;
     vela::EventListenerTouchOneByOne* touchListener = nullptr;
