@@ -2,6 +2,7 @@
 // actions, visit into the draw list, batching into runs of one texture), and the build of the
 // scene. Uses the generated sheets and font beside the program when they are there (as a
 // release build has them), and small stand-in sheets otherwise.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include "BenchSupport.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
+#include "vela/gl/GLRenderer.h"
+#include "vela/gl/OffscreenTarget.h"
 #include "vela/vela.h"
 
 namespace {
@@ -131,5 +134,35 @@ void BM_GameSceneBuild(benchmark::State& state) {
     state.counters["real_assets"] = bench.realAssets ? 1 : 0;
 }
 BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kMicrosecond);
+
+// The same idle scene drawn through the GL renderer on the offscreen target at 1080 x 1920: the
+// visit into the draw list, batching, upload and the rasteriser's work (finished each frame).
+void BM_PlaySceneGLFrame(benchmark::State& state) {
+    PlayBench bench;
+    vela::Director* director = vela::Director::getInstance();
+    std::string error;
+    auto target = vela::OffscreenTarget::create(1080, 1920, vela::GLContextAttrs{}, &error);
+    vela::GLRenderer renderer;
+    if (!target || !renderer.init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    director->runWithScene(GameScene::createScene());
+    for (int i = 0; i < 180; ++i) director->step(1.0f / 60.0f);
+    for (int warm = 0; warm < 3; ++warm) {
+        director->drawScene();
+        renderer.render(director->getDrawList());
+        glFinish();
+    }
+    for (auto _ : state) {
+        director->drawScene();
+        renderer.render(director->getDrawList());
+        glFinish();
+    }
+    state.counters["draw_calls"] = renderer.lastDrawCalls();
+    state.counters["quads"] = static_cast<double>(director->getDrawList().quads().size());
+    state.counters["real_assets"] = bench.realAssets ? 1 : 0;
+}
+BENCHMARK(BM_PlaySceneGLFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -4,6 +4,9 @@
 // rewrites them after a deliberate change of the look).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -119,6 +122,70 @@ TEST_F(GameE2ETest, ScreensLookAsExpected) {
             ADD_FAILURE() << "this run's " << name << " is kept in " << kept.string();
         }
     }
+}
+
+// The colour of a dump line, or black.
+std::array<int, 3> colourOf(const std::string& line) {
+    std::array<int, 3> rgb{0, 0, 0};
+    const size_t at = line.find("\"color\":[");
+    if (at != std::string::npos) {
+        std::sscanf(line.c_str() + at + 9, "%d,%d,%d", &rgb[0], &rgb[1], &rgb[2]);
+    }
+    return rgb;
+}
+
+// Along the slanted edges of every lane strip of level 0 in a 1080 x 1920 shot, each pixel column
+// that goes from the background into the strip passes through a shade between the two.
+TEST_F(GameE2ETest, LaneStripEdgesHaveNoHardSteps) {
+    const fs::path shot = dir / "strips.png";
+    DriverRun r = run("wait 2\ndump\nshot " + shot.string() + "\n", "--frame 1080x1920");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0, n = 0;
+    unsigned char* image = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(w, 1080);
+    const std::array<int, 3> background = colourOf(nodeLine(r.out, "backgroundLayer"));
+    enum Kind { Background, Strip, Between };
+    int columns = 0;
+    for (const char* list : {"laneStripsLow", "laneStripsHigh"}) {
+        for (int k = 0; k < 2; ++k) {
+            const std::string name = std::string(list) + "[" + std::to_string(k) + "]";
+            const std::string line = nodeLine(r.out, name);
+            DumpRect rect;
+            ASSERT_TRUE(rectOf(line, rect)) << name;
+            const std::array<int, 3> strip = colourOf(line);
+            auto kind = [&](int x, int y) {
+                const unsigned char* p = image + (static_cast<size_t>(y) * w + x) * 3;
+                auto near = [p](const std::array<int, 3>& c) {
+                    return std::abs(p[0] - c[0]) <= 2 && std::abs(p[1] - c[1]) <= 2 &&
+                           std::abs(p[2] - c[2]) <= 2;
+                };
+                return near(background) ? Background : near(strip) ? Strip : Between;
+            };
+            const int left = std::max(0, static_cast<int>(rect.left));
+            const int right = std::min(w, static_cast<int>(rect.right()));
+            const int top = std::max(0, static_cast<int>(rect.top));
+            const int bottom = std::min(h, static_cast<int>(rect.bottom()));
+            for (int x = left; x < right; ++x) {
+                // Each step from background to strip (or back) along the column, with the shades
+                // between them counted.
+                int last = -1;
+                Kind lastKind = Between;
+                for (int y = top; y < bottom; ++y) {
+                    const Kind here = kind(x, y);
+                    if (here == Between) continue;
+                    if (last >= 0 && here != lastKind) {
+                        ++columns;
+                        EXPECT_GT(y - last, 1) << name << ": a hard step at x " << x << ", y " << y;
+                    }
+                    last = y;
+                    lastKind = here;
+                }
+            }
+        }
+    }
+    stbi_image_free(image);
+    EXPECT_GT(columns, 1000) << "too few edge crossings found to say anything";
 }
 
 TEST_F(GameE2ETest, OptionsAndBadInput) {

@@ -4,6 +4,7 @@
 
 #include "vela/2d/Node.h"
 #include "vela/render/DrawList.h"
+#include "vela/render/EdgeFeather.h"
 
 namespace vela {
 
@@ -30,8 +31,14 @@ inline void emitQuad(VisitContext& context, const Affine& world, const Rect& rec
     context.list->add(q);
 }
 
+// Solid rectangles that end up slanted on the screen get smooth edges (EdgeFeather.h).
 inline void emitSolid(VisitContext& context, const Affine& world, const Rect& rect, const Color4B& color) {
-    emitQuad(context, world, rect, nullptr, QuadUV{{0, 1, 1, 0}, {1, 1, 0, 0}}, color);
+    if (!context.list) return;
+    const Affine m = context.toFrame * world;
+    const Vec2 corners[4] = {
+        m.apply(Vec2(rect.getMinX(), rect.getMinY())), m.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+        m.apply(Vec2(rect.getMaxX(), rect.getMaxY())), m.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
+    addSolidQuad(*context.list, corners, color);
 }
 
 }  // namespace vela
