@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "game/app/GameAssets.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "vela/gl/GLRenderer.h"
@@ -82,7 +83,7 @@ struct PlayBench {
         GameManager* gm = GameManager::getInstance();
         if (realAssets) {
             supplyAtlasKeyPart(1);
-            GameManager::loadAssets();
+            loadAssets();
         } else {
             standInSheets();
         }

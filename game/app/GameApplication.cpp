@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/app/GameAssets.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "vela/2d/Scene.h"
@@ -90,7 +91,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GameManager::getInstance();
     supplyAtlasKeyPart(1);
     GameManager::getInstance()->setAssetDirectory(resource.directory);
-    GameManager::loadAssets();
+    loadAssets();
 
     director->runWithScene(GameScene::createScene());
     return true;

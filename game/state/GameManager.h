@@ -2,24 +2,27 @@
 // all sixty levels, the tutorial and test-mode flags, the sound and music switches and volumes.
 // Scenes read and change progress only through it, and follow every change that must survive
 // with saveData(). Everything runs on the main thread.
+//
+// It is the facade over three parts, each with its own file: Progress (the levels and the
+// progress file), Settings (the switches and volumes in the key-value store) and SoundPlayer
+// (music and effects). What is its own is the exchange with the host's cipher, the tutorial
+// and test-mode flags, and the events.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "game/board/Level.h"
+#include "game/state/Progress.h"
+#include "game/state/Settings.h"
+#include "game/state/SoundPlayer.h"
 #include "vela/base/Ref.h"
 
 namespace vela {
 class EventCustom;
 class Node;
 }  // namespace vela
-
-namespace progress {
-struct Fields;
-}  // namespace progress
 
 class GameManager : public vela::Ref {
   public:
@@ -55,19 +58,19 @@ class GameManager : public vela::Ref {
     bool init();
 
     // Current level. An index outside 0..59 is refused with a log line.
-    void setCurLvlIdx(int idx);
-    int getCurLvlIdx() const { return curLvlIdx; }
-    int getCurSetIdx() const { return curLvlIdx / kLevelsPerSet; }
-    Level getCurLevelData() const { return curLevelData; }
-    void setCurLevelData(Level level) { curLevelData = level; }
+    void setCurLvlIdx(int idx) { playerProgress.setCurLvlIdx(idx); }
+    int getCurLvlIdx() const { return playerProgress.getCurLvlIdx(); }
+    int getCurSetIdx() const { return playerProgress.getCurSetIdx(); }
+    Level getCurLevelData() const { return playerProgress.getCurLevelData(); }
+    void setCurLevelData(Level level) { playerProgress.setCurLevelData(level); }
 
     // Progress: 0 locked, 1 open, 2 done. Indexes outside 0..59 (sets outside 0..5) read as 0 and
     // are not written.
-    int getLastLevelIdx() const { return lastLevelIdx; }
-    int getLevelStatus(int idx) const;
-    void setLevelStatus(int idx, int status);
-    void updateLastLevelIdx();
-    int getLevelSetProgress(int set) const;
+    int getLastLevelIdx() const { return playerProgress.getLastLevelIdx(); }
+    int getLevelStatus(int idx) const { return playerProgress.getLevelStatus(idx); }
+    void setLevelStatus(int idx, int status) { playerProgress.setLevelStatus(idx, status); }
+    void updateLastLevelIdx() { playerProgress.updateLastLevelIdx(); }
+    int getLevelSetProgress(int set) const { return playerProgress.getLevelSetProgress(set); }
 
     // Saving and loading go through the host cipher: each starts the work and returns; the host's
     // answer, during the call or later, finishes it in commitData / dataLoaded.
@@ -76,9 +79,6 @@ class GameManager : public vela::Ref {
     // Empty hooks around loading.
     void resetData() {}
     void initData() {}
-
-    // The sprite sheets, once at start-up; supplies the atlas key parts 2 and 3 first.
-    static void loadAssets();
 
     // Registers `callback` for the custom event `name` at a fixed priority; `node` is not used.
     void observe(const std::string& name, const std::function<void(vela::EventCustom*)>& callback,
@@ -89,69 +89,54 @@ class GameManager : public vela::Ref {
 
     // Settings, kept in the key-value store under "isSoundOn", "isMusicOn", "musicVolume" and
     // "soundVolume".
+    // Reading applies the music volume to a playing track; resetting turns both switches on.
     void loadSetting();
-    void saveSetting();
-    void resetSetting();
-    bool getIsSoundOn() const { return isSoundOn; }
-    bool getIsMusicOn() const { return isMusicOn; }
+    void saveSetting() { settings.save(); }
+    void resetSetting() { settings.reset(); }
+    bool getIsSoundOn() const { return settings.getIsSoundOn(); }
+    bool getIsMusicOn() const { return settings.getIsMusicOn(); }
+    // Both switches are saved at once; the music one also starts or stops the music.
     void setIsSoundOn(bool on);
     void setIsMusicOn(bool on);
-    int getMusicVolume() const { return musicVolume; }
-    int getSoundVolume() const { return soundVolume; }
+    // The volumes are not saved; the music volume applies at once, the sound volume to the next
+    // effect.
+    int getMusicVolume() const { return settings.getMusicVolume(); }
+    int getSoundVolume() const { return settings.getSoundVolume(); }
     void setMusicVolume(int volume);
-    void setSoundVolume(int volume) { soundVolume = volume; }
+    void setSoundVolume(int volume) { settings.setSoundVolume(volume); }
 
     // Music: one track, restarted from its beginning each time it ends while repeat is on.
-    void playMusic(const std::string& file, bool repeat);
-    void stopMusic();
-    void musicFinished(int handle, const std::string& path);
+    void playMusic(const std::string& file, bool repeat) { sound.playMusic(file, repeat); }
+    void stopMusic() { sound.stopMusic(); }
+    void musicFinished(int handle, const std::string& path) { sound.musicFinished(handle, path); }
     // Hold the track where it is and go on from there, while music is playing. Nothing calls
     // these; going to the background only stops the frame loop.
-    void pauseMusic();
-    void resumeMusic();
+    void pauseMusic() { sound.pauseMusic(); }
+    void resumeMusic() { sound.resumeMusic(); }
     // Leaves the music as it is.
     void keepMusic() {}
 
     // Effects: -1 when sound is off. The three-argument form plays whatever the switch says.
-    int playEffect(const std::string& file);
-    int playEffect(const std::string& file, bool remember);
-    int playEffect(const std::string& file, bool remember, bool loop);
-    void stopEffect(const std::string& file);
+    int playEffect(const std::string& file) { return sound.playEffect(file, false); }
+    int playEffect(const std::string& file, bool remember) { return sound.playEffect(file, remember); }
+    int playEffect(const std::string& file, bool remember, bool loop) {
+        return sound.playEffect(file, remember, loop);
+    }
+    void stopEffect(const std::string& file) { sound.stopEffect(file); }
     void stopSound(int handle) { (void)handle; }
-    void updateSoundVolume(int handle, float volume);
+    void updateSoundVolume(int handle, float volume) { sound.updateSoundVolume(handle, volume); }
 
   private:
     GameManager() = default;
-    int startMusicOnce();
-    // The saved part of the state, as the progress text is made from and read into.
-    progress::Fields progressFields() const;
-    void setProgressFields(const progress::Fields& fields);
 
     static GameManager* _sharedGameManager;
 
-    std::map<std::string, int> effectIds;
-    int32_t levelStatus[kLevelCount] = {};
-    bool reservedFlags[kLevelCount] = {};
-    int32_t reservedCount = 0;
-    std::string curMusic;
-    bool isMusicPlaying = false;
-    bool isSoundOn = false;
-    bool isMusicOn = false;
-    int32_t musicId = -1;
-    int32_t musicVolume = 0;
-    int32_t soundVolume = 0;
-    Level curLevelData = {};
-    int32_t curLvlIdx = 0;
-    int32_t lastLevelIdx = 0;
+    Progress playerProgress;
+    Settings settings;
+    SoundPlayer sound{settings};
     int32_t lastTutorialStep = 0;
     int32_t curTutorialStep = 0;
     bool isTutorialMode = false;
     bool isTestMode = false;
     std::string assetDirectory;
 };
-
-// The tile atlas key, handed to the texture loader in four 32-bit parts before the first texture
-// loads. Start-up supplies parts 0 and 1 (supplyAtlasKeyPart(0) before the manager is created,
-// supplyAtlasKeyPart(1) after); GameManager::loadAssets supplies 2 and 3. The values are build
-// settings and are never logged.
-void supplyAtlasKeyPart(int index);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GameAssets.h"
 #include "game/state/ProgressFile.h"
 #include "tests/scenes/SceneWorld.h"
 
@@ -36,7 +37,7 @@ class World : public lanes_test::SceneWorld {
         supplyAtlasKeyPart(0);
         GameManager::getInstance();
         supplyAtlasKeyPart(1);
-        GameManager::loadAssets();
+        loadAssets();
     }
 
     // The settings as the next start reads them from the file.

@@ -1,6 +1,7 @@
 // Loading the built sprite sheets, with the atlas key supplied in four parts.
 #include <cstdlib>
 
+#include "game/app/GameAssets.h"
 #include "tests/state/GameFixture.h"
 #include "vela/2d/SpriteFrameCache.h"
 #include "vela/render/TextureCache.h"
@@ -38,7 +39,7 @@ TEST_F(LoadAssets, AllFourSheetsWithTheFullKey) {
     supplyAtlasKeyPart(1);
     EXPECT_FALSE(vela::TextureCache::isAtlasKeyComplete());
     logs_.clear();
-    GameManager::loadAssets();
+    loadAssets();
     EXPECT_TRUE(vela::TextureCache::isAtlasKeyComplete());
 
     auto* textures = vela::TextureCache::getInstance();
@@ -54,7 +55,7 @@ TEST_F(LoadAssets, AllFourSheetsWithTheFullKey) {
 TEST_F(LoadAssets, WithoutTheStartUpPartsTheAtlasStaysOut) {
     GameManager::getInstance();
     logs_.clear();
-    GameManager::loadAssets();
+    loadAssets();
     EXPECT_FALSE(vela::TextureCache::isAtlasKeyComplete());
     EXPECT_EQ(vela::TextureCache::getInstance()->getTextureForKey("Tile.pvr.ccz"), nullptr);
     EXPECT_GE(vela::TextureCache::getInstance()->getTextureCount(), 3u);  // the other sheets load

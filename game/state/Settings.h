@@ -1,0 +1,28 @@
+// The player's sound settings: the two switches and the two volumes (0..100), kept in vela's
+// key-value store under "isSoundOn", "isMusicOn", "musicVolume" and "soundVolume".
+#pragma once
+
+class Settings {
+  public:
+    // Reads the four keys; an absent key reads as on, or as 100.
+    void load();
+    // Writes all four keys from memory.
+    void save() const;
+    // Both switches on, and those two keys written; the volumes are left alone.
+    void reset();
+
+    bool getIsSoundOn() const { return isSoundOn; }
+    bool getIsMusicOn() const { return isMusicOn; }
+    void setIsSoundOn(bool on) { isSoundOn = on; }
+    void setIsMusicOn(bool on) { isMusicOn = on; }
+    int getMusicVolume() const { return musicVolume; }
+    int getSoundVolume() const { return soundVolume; }
+    void setMusicVolume(int volume) { musicVolume = volume; }
+    void setSoundVolume(int volume) { soundVolume = volume; }
+
+  private:
+    bool isSoundOn = true;
+    bool isMusicOn = true;
+    int musicVolume = 100;
+    int soundVolume = 100;
+};
