@@ -144,7 +144,7 @@ void LaneSettingLayer::step(vela::Ref* sender, int delta) {
         nextColorButtons[row]->setVisible(true);
     }
     laneValueLabels[row]->setString(std::to_string(value + 1));
-    if (delegate) delegate->onEvent(this, row * 10 + value);
+    if (delegate) delegate->onEvent(this, laneColorEvent(row, value));
 }
 
 void LaneSettingLayer::selectPrevColor(vela::Ref* sender) {

@@ -19,6 +19,11 @@ class LaneSettingLayer : public PopUpLayer {
   public:
     static constexpr int kRows = 6;  // lanes past the sixth keep their colour
 
+    // The value of the onEvent a colour step reports, and its two halves: a colour is one digit.
+    static int laneColorEvent(int row, int color) { return row * 10 + color; }
+    static int laneOfEvent(int value) { return value / 10; }
+    static int colorOfEvent(int value) { return value % 10; }
+
     static LaneSettingLayer* create(PopUpDelegate* delegate);
     ~LaneSettingLayer() override;
 

@@ -385,8 +385,8 @@ void EditorScene::onPopUpClicked(vela::Ref* sender, int) {
 
 void EditorScene::onEvent(vela::Ref* sender, int value) {
     if (sender != laneSettingLayer) return;
-    const int lane = value / 10;
-    if (!board.setLaneColor(lane, value % 10)) return;
+    const int lane = LaneSettingLayer::laneOfEvent(value);
+    if (!board.setLaneColor(lane, LaneSettingLayer::colorOfEvent(value))) return;
     for (int i = 0; i < board.cellCount(); ++i) {
         if (kindAt(i) != EditorBoard::Hole && homeLaneAt(i) == lane) paintHomeLaneColor(i);
     }
