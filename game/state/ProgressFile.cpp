@@ -1,7 +1,7 @@
 #include "game/state/ProgressFile.h"
 
 #include <climits>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 
 namespace progress {
@@ -148,11 +148,17 @@ bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std:
     return true;
 }
 
+// Plain C file reads: the browser build carries no C++ streams.
 bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.clear();
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    return !failed;
 }
 
 Stored readStored(const std::string& path, std::string& cipherText, std::string* reason) {

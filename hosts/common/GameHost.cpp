@@ -151,6 +151,11 @@ bool dumpRunningScene(std::ostream& out) {
     return true;
 }
 
+std::string runningSceneText() {
+    vela::Scene* scene = vela::Director::getInstance()->getRunningScene();
+    return scene ? dumpSceneText(*scene, screenMapping()) : std::string();
+}
+
 void shutDownGame() {
     vela::Director* director = vela::Director::getInstance();
     director->reset();

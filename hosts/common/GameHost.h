@@ -69,6 +69,8 @@ void enterForeground();
 ScreenMapping screenMapping();
 // The running scene as the headless driver's dump writes it; false when none runs.
 bool dumpRunningScene(std::ostream& out);
+// The same as text, "" without a scene (the browser host keeps C++ streams out of its build).
+std::string runningSceneText();
 
 // 7. Drops scenes, sounds, the renderer and the view, the cipher methods and their answers,
 // settings and file paths, and drains the pool.

@@ -78,8 +78,9 @@ const vela::Node* sceneShownBy(const vela::Node& node) {
     return fade->isShowingInScene() ? fade->getInScene() : fade->getOutScene();
 }
 
-void dumpTree(const vela::Node& node, int depth, const ScreenMapping& mapping, std::ostream& out) {
-    out << dumpLine(node, depth, mapping) << '\n';
+void dumpTree(const vela::Node& node, int depth, const ScreenMapping& mapping, std::string& out) {
+    out += dumpLine(node, depth, mapping);
+    out += '\n';
     for (const vela::Node* child : node.getChildren()) dumpTree(*child, depth + 1, mapping, out);
     if (const vela::Node* shown = sceneShownBy(node)) dumpTree(*shown, depth + 1, mapping, out);
 }
@@ -109,8 +110,14 @@ std::string dumpLine(const vela::Node& node, int depth, const ScreenMapping& map
     return line;
 }
 
+std::string dumpSceneText(const vela::Node& scene, const ScreenMapping& mapping) {
+    std::string text;
+    dumpTree(scene, 0, mapping, text);
+    return text;
+}
+
 void dumpScene(const vela::Node& scene, const ScreenMapping& mapping, std::ostream& out) {
-    dumpTree(scene, 0, mapping, out);
+    out << dumpSceneText(scene, mapping);
     out.flush();
 }
 

@@ -35,6 +35,8 @@ struct ScreenMapping {
 };
 
 void dumpScene(const vela::Node& scene, const ScreenMapping& mapping, std::ostream& out);
+// The same as text (for the browser host, which keeps C++ streams out of its build).
+std::string dumpSceneText(const vela::Node& scene, const ScreenMapping& mapping);
 std::string dumpLine(const vela::Node& node, int depth, const ScreenMapping& mapping);
 
 // The first node called `name` that is visible (with all its ancestors), depth-first in draw

@@ -1,7 +1,8 @@
 // Sound through Web Audio: each file is decoded once (decodeAudioData) and played as a buffer
 // source through its own gain. A source that plays to its end reports it through onended; one
 // that is stopped does not; a paused one goes on from where it was. Browsers hold the audio
-// context until the first touch, so sounds asked for before it start then.
+// context until the first touch, so sounds asked for before it start then. The sound files
+// arrive after the first frame; a sound asked for before then is not played.
 #pragma once
 
 #include <map>

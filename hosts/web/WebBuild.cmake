@@ -48,3 +48,9 @@ function(_lanes_web_leave_out_tools)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _lanes_web_leave_out_tools)
+
+# Every byte of the game is downloaded on a first visit: the browser build is made for size.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+endforeach()
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Os" CACHE STRING "" FORCE)

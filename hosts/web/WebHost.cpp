@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "game/app/GameApplication.h"
+#include "game/state/ProgressFile.h"
 #include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
 #include "vela/audio/AudioEngine.h"
@@ -142,9 +141,7 @@ void WebHost::setHidden(bool hidden) {
 }
 
 std::string WebHost::dump() const {
-    std::ostringstream out;
-    host::dumpRunningScene(out);
-    return out.str();
+    return host::runningSceneText();
 }
 
 WebHost::Stamp WebHost::stampOf(const std::string& path) {
@@ -185,11 +182,10 @@ void WebHost::watchFiles() {
     const Stamp settings = stampOf(_settingsPath);
     if (settings != _settingsStamp) {
         _settingsStamp = settings;
-        std::ifstream in(_settingsPath, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string content = settings.exists ? text.str() : std::string();
-        lanes_web_settings_store(content.data(), static_cast<int>(content.size()));
+        // Read as raw bytes: the settings folder lies outside the paths FileUtils serves.
+        std::vector<uint8_t> bytes;
+        if (!settings.exists || !progress::readFile(_settingsPath, bytes)) bytes.clear();
+        lanes_web_settings_store(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
     }
 }
 

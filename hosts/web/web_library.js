@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
     sounds: {},    // handle -> {stopped, source, gain, volume}
     keys: {},      // key bytes as hex -> promise of a CryptoKey
     pointers: {},  // pointerId -> touch id
+    soundsIn: false,
+    hiddenSuspend: false,
 
     hook: function(name) {
       var f = Module[name];
@@ -33,6 +35,76 @@ mergeInto(LibraryManager.library, {
       });
     },
     storageIdle: function() { return !LanesWeb.syncing && !LanesWeb.syncAgain; },
+
+    // --- the game's files: packages fetched as they are needed (see hosts/web/make_site.py)
+    fetchBytes: function(url) {
+      return fetch(url).then(function(r) {
+        if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
+        return r.arrayBuffer();
+      });
+    },
+    // "LPK1", the index's length, the index ([[path, size], ...]) as JSON, then the files.
+    unpack: function(buffer, dir) {
+      var bytes = new Uint8Array(buffer);
+      var view = new DataView(buffer);
+      if (bytes.length < 8 || LanesWeb.ascii(bytes.subarray(0, 4)) !== 'LPK1') throw new Error('not a package');
+      var length = view.getUint32(4, true);
+      if (8 + length > bytes.length) throw new Error('a package cut short');
+      var index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + length)));
+      var at = 8 + length;
+      index.forEach(function(entry) {
+        var path = dir + '/' + entry[0];
+        if (at + entry[1] > bytes.length) throw new Error('a package cut short');
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, bytes.subarray(at, at + entry[1]));
+        at += entry[1];
+      });
+    },
+    // The shared files are in one folder, reached from every class's folder, where the game
+    // looks for them.
+    linkShared: function(assets, classes) {
+      FS.mkdirTree(assets + '/shared/fonts');
+      FS.mkdirTree(assets + '/shared/sfx');
+      FS.mkdirTree(assets + '/shared/bgm');
+      classes.forEach(function(c) {
+        FS.mkdirTree(assets + '/' + c);
+        ['fonts', 'sfx', 'bgm'].forEach(function(d) { FS.symlink(assets + '/shared/' + d, assets + '/' + c + '/' + d); });
+      });
+    },
+    classes: {},   // artwork class -> promise of its files being in place
+    loadClass: function(assets, name) {
+      if (!LanesWeb.classes[name]) {
+        var url = Module['lanesBuild'].files[name];
+        LanesWeb.classes[name] = LanesWeb.fetchBytes(url).then(function(buffer) {
+          LanesWeb.unpack(buffer, assets + '/' + name);
+        });
+        LanesWeb.classes[name].catch(function() { delete LanesWeb.classes[name]; });
+      }
+      return LanesWeb.classes[name];
+    },
+    // After the first frame: the music and the effects. Until they are in the game is silent.
+    loadSounds: function(assets) {
+      LanesWeb.fetchBytes(Module['lanesBuild'].files['sounds']).then(function(buffer) {
+        LanesWeb.unpack(buffer, assets + '/shared');
+        var ctx = LanesWeb.context();
+        var decoded = [];
+        if (ctx) {
+          ['bgm', 'sfx'].forEach(function(d) {
+            FS.readdir(assets + '/shared/' + d).forEach(function(n) {
+              if (n === '.' || n === '..') return;
+              var path = assets + '/shared/' + d + '/' + n;
+              decoded.push(LanesWeb.decode(path, FS.readFile(path)).catch(function() {}));
+            });
+          });
+        }
+        return Promise.all(decoded).then(function() {
+          LanesWeb.soundsIn = true;
+          _lanes_web_sounds_arrived();
+        });
+      }).catch(function(e) {
+        console.warn('lanes: the sounds could not be fetched; the game stays silent', e);
+      }).then(function() { LanesWeb.hook('onSoundsSettled'); });
+    },
 
     // --- sound
     context: function() {
@@ -60,8 +132,10 @@ mergeInto(LibraryManager.library, {
     decode: function(path, bytes) {
       if (!LanesWeb.buffers[path]) {
         var ctx = LanesWeb.audio;
+        // decodeAudioData takes the buffer it is given: it gets a copy.
+        var copy = bytes.slice().buffer;
         LanesWeb.buffers[path] = new Promise(function(resolve, reject) {
-          ctx.decodeAudioData(bytes.buffer, resolve, reject);
+          ctx.decodeAudioData(copy, resolve, reject);
         });
         LanesWeb.buffers[path].catch(function() { delete LanesWeb.buffers[path]; });
       }
@@ -131,6 +205,7 @@ mergeInto(LibraryManager.library, {
   lanes_web_storage_open: function(dataDirPtr, settingsPathPtr) {
     Module['lanesStorageIdle'] = LanesWeb.storageIdle;
     Module['lanesSaves'] = function() { return LanesWeb.saves; };
+    Module['lanesAudioState'] = function() { return LanesWeb.audio ? LanesWeb.audio.state : 'none'; };
     var dataDir = UTF8ToString(dataDirPtr);
     var settingsPath = UTF8ToString(settingsPathPtr);
     FS.mkdirTree(dataDir);
@@ -141,17 +216,36 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       console.warn('lanes: no localStorage here; settings last until the page closes');
     }
-    var ready = function(persistent) { _lanes_web_storage_ready(persistent ? 1 : 0); };
-    if (typeof indexedDB === 'undefined') { ready(false); return; }
-    try {
-      FS.mount(IDBFS, {}, dataDir);
-    } catch (e) {
-      ready(false);
-      return;
-    }
-    FS.syncfs(true, function(err) {
-      if (err) console.warn('lanes: IndexedDB could not be read', err);
-      ready(!err);
+    // The files the first frame needs: the shared package (already on its way from the page)
+    // and the artwork class the game picks for this frame.
+    var classDir = UTF8ToString(_lanes_web_artwork_dir(Module['canvas'].height));
+    var assets = classDir.substring(0, classDir.lastIndexOf('/'));
+    LanesWeb.assets = assets;
+    LanesWeb.linkShared(assets, Module['lanesBuild'].classes);
+    var files = Promise.all([
+      (Module['lanesShared'] || LanesWeb.fetchBytes(Module['lanesBuild'].files['shared'])).then(function(buffer) {
+        LanesWeb.unpack(buffer, assets + '/shared');
+      }),
+      LanesWeb.loadClass(assets, classDir.substring(assets.length + 1)),
+    ]);
+    var stored = new Promise(function(resolve) {
+      if (typeof indexedDB === 'undefined') { resolve(false); return; }
+      try {
+        FS.mount(IDBFS, {}, dataDir);
+      } catch (e) {
+        resolve(false);
+        return;
+      }
+      FS.syncfs(true, function(err) {
+        if (err) console.warn('lanes: IndexedDB could not be read', err);
+        resolve(!err);
+      });
+    });
+    Promise.all([stored, files]).then(function(done) {
+      _lanes_web_storage_ready(done[0] ? 1 : 0);
+    }, function(e) {
+      console.warn('lanes: cannot fetch the game\'s files', e);
+      LanesWeb.hook('onFailed', 'its files could not be fetched (' + (e && e.message || e) + ')');
     });
   },
 
@@ -206,11 +300,24 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointercancel', function(e) { send(3, e); });
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     window.addEventListener('keydown', LanesWeb.unlockAudio);
+    // A hidden page holds its sound where it is, as a minimised window does.
+    document.addEventListener('visibilitychange', function() {
+      var ctx = LanesWeb.audio;
+      if (!ctx) return;
+      if (document.hidden) {
+        LanesWeb.hiddenSuspend = ctx.state === 'running';
+        if (LanesWeb.hiddenSuspend) ctx.suspend().catch(function() {});
+      } else if (LanesWeb.hiddenSuspend) {
+        LanesWeb.hiddenSuspend = false;
+        ctx.resume().catch(function() {});
+      }
+    });
   },
 
   lanes_web_first_frame__deps: ['$LanesWeb'],
   lanes_web_first_frame: function(width, height) {
     LanesWeb.hook('onFirstFrame', width, height);
+    LanesWeb.loadSounds(LanesWeb.assets);
   },
   lanes_web_ended__deps: ['$LanesWeb'],
   lanes_web_ended: function() { LanesWeb.hook('onEnded'); },
@@ -240,7 +347,7 @@ mergeInto(LibraryManager.library, {
     if (bytes.length < 4 || bytes[0] !== 0x4f || bytes[1] !== 0x67 || bytes[2] !== 0x67 || bytes[3] !== 0x53) return 0;
     var ctx = LanesWeb.context();
     if (!ctx) return 0;
-    var sound = {stopped: false, paused: false, loop: !!loop, volume: volume, buffer: null,
+    var sound = {path: path, stopped: false, paused: false, loop: !!loop, volume: volume, buffer: null,
                  source: null, gain: null, offset: 0, startedAt: 0};
     LanesWeb.sounds[handle] = sound;
     var finish = function() {

@@ -176,7 +176,7 @@ async function expectLooksLike(page, expectedFile, expectedDump, what) {
 }
 
 test('the browser build plays the tutorial, keeps progress over reloads and shares it with the native host', async (t) => {
-  assert.ok(fs.existsSync(path.join(site, 'lanes.wasm')), `no browser build in ${site}`);
+  assert.ok(fs.existsSync(path.join(site, 'sw.js')), `no browser build in ${site}`);
   assert.ok(fs.existsSync(headlessPath), `no lanes-headless at ${headlessPath}`);
 
   // What the driver sees: the first scene, level 1 after level 0, and level 1 after a restart.

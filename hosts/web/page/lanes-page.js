@@ -1,7 +1,10 @@
-// The page around the game: sizes the canvas before the game starts (its size in device pixels
-// is the game's frame), shows the loading indicator, and registers the service worker.
+// The page around the game (written into index.html by the build, after window.lanesBuild: the
+// build's id and the names of its files). It sizes the canvas (its size in device pixels is the
+// game's frame), lets one tab of the browser play at a time, starts fetching the shared package
+// with the game, and registers the service worker once the first frame is drawn.
 (function() {
   'use strict';
+  var build = window.lanesBuild;
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var statusText = document.getElementById('status-text');
@@ -14,13 +17,17 @@
     if (w > h) w = Math.round(h * PORTRAIT);
     return {width: w, height: h};
   }
-  var frame = cssFrame();
-  var ratio = window.devicePixelRatio || 1;
-  canvas.width = Math.max(1, Math.round(frame.width * ratio));
-  canvas.height = Math.max(1, Math.round(frame.height * ratio));
+  function pixelFrame() {
+    var frame = cssFrame();
+    var ratio = window.devicePixelRatio || 1;
+    return {width: Math.max(1, Math.round(frame.width * ratio)),
+            height: Math.max(1, Math.round(frame.height * ratio))};
+  }
+  var first = pixelFrame();
+  canvas.width = first.width;
+  canvas.height = first.height;
 
-  // The frame keeps its pixels for the whole run (the game lays out once); when the window
-  // changes, the canvas is scaled to fit it with the same shape.
+  // The canvas is shown at the window's size with the frame's shape.
   function fit() {
     var w = window.innerWidth, h = window.innerHeight;
     var scale = Math.min(w / canvas.width, h / canvas.height);
@@ -28,21 +35,34 @@
     canvas.style.height = (canvas.height * scale) + 'px';
   }
   fit();
-  window.addEventListener('resize', fit);
+
+  // A new frame for a turned or resized screen: the game lays out again for it (the frame
+  // loop picks it up); until it does, the old frame is shown scaled.
+  var resizing = 0;
+  window.addEventListener('resize', function() {
+    fit();
+    clearTimeout(resizing);
+    resizing = setTimeout(function() {
+      var frame = pixelFrame();
+      if (frame.width === canvas.width && frame.height === canvas.height) return;
+      if (window.Module && typeof window.Module.lanesResize === 'function') {
+        window.Module.lanesResize(frame.width, frame.height);
+      }
+    }, 150);
+  });
 
   function show(text, stopped) {
     statusText.textContent = text;
     status.className = stopped ? 'stopped' : '';
   }
 
+  function fileUrl(name) { return build.files[name]; }
+
   var started = performance.now();
   window.Module = {
     canvas: canvas,
-    setStatus: function(text) {
-      // "Downloading data... (loaded/total)" while the assets arrive.
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) show('Loading… ' + Math.round(100 * m[1] / m[2]) + '%');
-    },
+    lanesBuild: build,
+    locateFile: function(name) { return fileUrl(name) || name; },
     print: function(text) { console.log(text); },
     printErr: function(text) { console.log(text); },
     onFirstFrame: function(width, height) {
@@ -52,6 +72,10 @@
       console.log('lanes: first frame ' + width + 'x' + height + ' after ' +
                   Math.round(performance.now() - started) + ' ms');
     },
+    onFrameChanged: function(width, height) { window.lanes.frame = {width: width, height: height}; },
+    // The sounds come after the first frame; the worker after them, so that it finds every file
+    // the page fetched in the HTTP cache and fetches nothing again.
+    onSoundsSettled: function() { registerWorker(); },
     onEnded: function() { show('The game has ended. Reload the page to play again.', true); },
     onFailed: function(message) { show('Lanes cannot run here: ' + message, true); },
     onAbort: function(what) { show('Lanes stopped: ' + what, true); },
@@ -71,13 +95,55 @@
     saves: function() {
       return typeof window.Module.lanesSaves === 'function' ? window.Module.lanesSaves() : 0;
     },
+    audioState: function() {
+      return typeof window.Module.lanesAudioState === 'function' ? window.Module.lanesAudioState() : 'none';
+    },
   };
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function(e) {
-        console.warn('lanes: no offline copy', e);
-      });
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function(e) {
+      console.warn('lanes: no offline copy', e);
     });
+  }
+
+  function start() {
+    // The shared package comes with the game; the artwork class is fetched once the game has
+    // picked it from the frame.
+    window.Module.lanesShared = fetch(fileUrl('shared')).then(function(r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    });
+    window.Module.lanesShared.catch(function() {});
+    var script = document.createElement('script');
+    script.src = fileUrl('lanes.js');
+    script.onerror = function() { show('Lanes cannot run here: the game could not be fetched', true); };
+    document.body.appendChild(script);
+  }
+
+  // One game per browser: a second tab waits, saying so, and starts only when the first has
+  // closed, so that it reads the progress the first one left and never writes over it.
+  if (navigator.locks && navigator.locks.request) {
+    var forever = function() { return new Promise(function() {}); };
+    navigator.locks.request('lanes-game', {ifAvailable: true}, function(lock) {
+      if (lock) {
+        start();
+        return forever();
+      }
+      show('Lanes is open in another tab', true);
+      window.lanes.waiting = true;
+      navigator.locks.request('lanes-game', function() {
+        window.lanes.waiting = false;
+        show('Loading…', false);
+        start();
+        return forever();
+      });
+      return null;
+    }).catch(function(e) {
+      console.warn('lanes: no tab lock here', e);
+      start();
+    });
+  } else {
+    start();
   }
 })();
