@@ -36,6 +36,74 @@ mergeInto(LibraryManager.library, {
     },
     storageIdle: function() { return !LanesWeb.syncing && !LanesWeb.syncAgain; },
 
+    // The settings as the page kept them, each of the game's keys checked: a value of the wrong
+    // type or out of range gives way to the key's default, with a line saying so.
+    settingKeys: {
+      isSoundOn: {type: 'b', min: 0, max: 1, fallback: '1'},
+      isMusicOn: {type: 'b', min: 0, max: 1, fallback: '1'},
+      musicVolume: {type: 'i', min: 0, max: 100, fallback: '100'},
+      soundVolume: {type: 'i', min: 0, max: 100, fallback: '100'},
+    },
+    checkSettings: function(text) {
+      var lines = text.split('\n');
+      for (var i = 1; i < lines.length; i++) {
+        var fields = lines[i].split('\t');
+        var key = LanesWeb.settingKeys[fields[0]];
+        if (!key) continue;
+        var value = fields.slice(2).join('\t');
+        var number = /^-?[0-9]+$/.test(value) ? Number(value) : NaN;
+        if (fields.length >= 3 && fields[1] === key.type && number >= key.min && number <= key.max) continue;
+        console.warn('lanes: the stored setting ' + fields[0] + ' (' + JSON.stringify(fields.slice(1).join(' ')) +
+                     ') is not ' + (key.type === 'b' ? 'on or off' : 'a whole number from ' + key.min + ' to ' + key.max) +
+                     '; its default ' + key.fallback + ' is used');
+        lines[i] = fields[0] + '\t' + key.type + '\t' + key.fallback;
+      }
+      return lines.join('\n');
+    },
+
+    // IDBFS keeps each file as a record {timestamp, mode, contents}. One that is not so (null,
+    // fields missing or of the wrong type) is moved aside, out of IDBFS's sight, with a line
+    // saying so: the game then starts as on a new device, and the record is kept.
+    checkRecords: function(dataDir) {
+      return new Promise(function(resolve) {
+        var request;
+        try { request = indexedDB.open(dataDir); } catch (e) { resolve(); return; }
+        request.onerror = function() { resolve(); };
+        request.onsuccess = function() {
+          var db = request.result;
+          if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(); return; }
+          var tx = db.transaction(['FILE_DATA'], 'readwrite');
+          var store = tx.objectStore('FILE_DATA');
+          var cursor = store.openCursor();
+          cursor.onsuccess = function() {
+            var c = cursor.result;
+            if (!c) return;
+            var key = c.key, record = c.value;
+            var why = LanesWeb.recordFault(record);
+            if (why && typeof key === 'string' && key.indexOf('damaged:') !== 0) {
+              console.warn('lanes: the stored file ' + key + ' is damaged (' + why + '); it is kept aside and the game starts anew');
+              store.put({damaged: record, key: key}, 'damaged:' + key + ':' + Date.now());
+              c.delete();
+            }
+            c.continue();
+          };
+          tx.oncomplete = tx.onerror = tx.onabort = function() { db.close(); resolve(); };
+        };
+        request.onupgradeneeded = function() {};  // a new database: nothing stored yet
+      });
+    },
+    recordFault: function(record) {
+      if (record === null || typeof record !== 'object') return 'the record is ' + (record === null ? 'null' : typeof record);
+      if ('damaged' in record) return null;
+      if (!(record.timestamp instanceof Date) || isNaN(record.timestamp.getTime())) return 'no time stamp';
+      if (typeof record.mode !== 'number' || record.mode !== Math.floor(record.mode)) return 'no file mode';
+      var kind = record.mode & 61440;  // S_IFMT
+      if (kind === 16384) return null;  // a folder
+      if (kind !== 32768) return 'neither a file nor a folder';
+      if (!ArrayBuffer.isView(record.contents) || record.contents instanceof DataView) return 'no contents';
+      return null;
+    },
+
     // --- the game's files: packages fetched as they are needed (see hosts/web/make_site.py)
     fetchBytes: function(url) {
       return fetch(url).then(function(r) {
@@ -212,7 +280,7 @@ mergeInto(LibraryManager.library, {
     FS.mkdirTree(settingsPath.substring(0, settingsPath.lastIndexOf('/')));
     try {
       var stored = window.localStorage.getItem(LanesWeb.settingsKey);
-      if (stored !== null) FS.writeFile(settingsPath, stored);
+      if (stored !== null) FS.writeFile(settingsPath, LanesWeb.checkSettings(stored));
     } catch (e) {
       console.warn('lanes: no localStorage here; settings last until the page closes');
     }
@@ -228,7 +296,7 @@ mergeInto(LibraryManager.library, {
       }),
       LanesWeb.loadClass(assets, classDir.substring(assets.length + 1)),
     ]);
-    var stored = new Promise(function(resolve) {
+    var progress = new Promise(function(resolve) {
       if (typeof indexedDB === 'undefined') { resolve(false); return; }
       try {
         FS.mount(IDBFS, {}, dataDir);
@@ -236,12 +304,14 @@ mergeInto(LibraryManager.library, {
         resolve(false);
         return;
       }
-      FS.syncfs(true, function(err) {
-        if (err) console.warn('lanes: IndexedDB could not be read', err);
-        resolve(!err);
+      LanesWeb.checkRecords(dataDir).then(function() {
+        FS.syncfs(true, function(err) {
+          if (err) console.warn('lanes: IndexedDB could not be read', err);
+          resolve(!err);
+        });
       });
     });
-    Promise.all([stored, files]).then(function(done) {
+    Promise.all([progress, files]).then(function(done) {
       _lanes_web_storage_ready(done[0] ? 1 : 0);
     }, function(e) {
       console.warn('lanes: cannot fetch the game\'s files', e);

@@ -25,12 +25,11 @@ cmake --preset web -DLANES_NATIVE_DIR="$native" >/dev/null
 cmake --build --preset web -j "$jobs"
 site="$root/build/web-em/site"
 
-for f in lanes.wasm lanes.js; do
-  raw=$(stat -c %s "$site/$f")
-  gz=$(gzip -9 -c "$site/$f" | wc -c)
-  printf 'web: %-10s %8d bytes, %8d gzip\n' "$f" "$raw" "$gz"
+for f in "$site"/lanes-*.wasm "$site"/lanes-*.js "$site"/*.pack; do
+  raw=$(stat -c %s "$f")
+  gz=$(stat -c %s "$f.gz" 2>/dev/null || echo -)
+  printf 'web: %-26s %8d bytes, %8s gzip\n' "$(basename "$f")" "$raw" "$gz"
 done
-printf 'web: %-10s %8d bytes (assets)\n' lanes.data "$(stat -c %s "$site/lanes.data")"
 
 if [ ! -d tests/web/node_modules/playwright-core ]; then
   echo "== web: installing playwright-core"
