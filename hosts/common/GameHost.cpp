@@ -87,6 +87,10 @@ void prepareGame(vela::Application& app, int frameWidth, int frameHeight) {
         "Lanes", vela::Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight))));
 }
 
+void useRenderer(vela::Renderer* renderer) {
+    vela::Director::getInstance()->setRenderer(renderer);
+}
+
 bool launchGame(vela::Application& app, bool editor, std::string& error) {
     if (!app.applicationDidFinishLaunching()) {
         error = "the game's start-up failed";
@@ -110,6 +114,14 @@ bool stepGame(float seconds) {
     const bool drawing = director->isAnimating();
     director->step(seconds);
     return drawing;
+}
+
+bool gameEnded() {
+    return vela::Director::getInstance()->isEnded();
+}
+
+double gameFrameInterval() {
+    return vela::Director::getInstance()->getAnimationInterval();
 }
 
 void touchGame(TouchPhase phase, int id, float x, float y) {

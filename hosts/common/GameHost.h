@@ -8,10 +8,11 @@
 //     installCipherMethods(); an answer that comes later goes through postAnswer().
 //     HostCipher.h is the native hosts' cipher; the browser's speaks the same format.
 //  4. The start: prepareGame() with the frame size in pixels; then the host's drawing surface,
-//     made with vela::GLView::getGLContextAttrs(), and its renderer handed to the director; then
-//     launchGame().
+//     made with vela::GLView::getGLContextAttrs(), and its renderer, given with useRenderer();
+//     then launchGame().
 //  5. The frame: stepGame() once per frame with the real (or, for tests, exact) time since the
-//     last; when it says the frame was drawn, the host presents it.
+//     last; when it says the frame was drawn, the host presents it. Once gameEnded(), the host
+//     leaves its loop.
 //  6. Input and life cycle: touchGame() for each finger in frame pixels, origin top-left;
 //     enterBackground() and enterForeground() when the app is hidden and shown again.
 //  7. The shutdown: shutDownGame(), then the host closes its surface and sound device.
@@ -28,7 +29,8 @@
 
 namespace vela {
 class Application;
-}
+class Renderer;
+}  // namespace vela
 
 namespace lanes::host {
 
@@ -51,6 +53,8 @@ bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std:
 
 // 4. The application's context attributes, and a view of the frame for the director.
 void prepareGame(vela::Application& app, int frameWidth, int frameHeight);
+// The renderer that draws each frame the director steps; null for none.
+void useRenderer(vela::Renderer* renderer);
 // Launch finished, then the level editor's entry when asked. False with a message when no
 // scene runs.
 bool launchGame(vela::Application& app, bool editor, std::string& error);
@@ -58,6 +62,10 @@ bool launchGame(vela::Application& app, bool editor, std::string& error);
 // 5. Delivers the cipher answers posted since the last frame, then advances the director by
 // `seconds`. True when the frame was drawn (false while the game is in the background).
 bool stepGame(float seconds);
+// The game has asked to quit.
+bool gameEnded();
+// The game's frame interval in seconds, for a host whose presenting does not wait for the display.
+double gameFrameInterval();
 
 // 6. A finger in frame pixels, origin top-left.
 enum class TouchPhase { Began, Moved, Ended, Cancelled };

@@ -17,7 +17,6 @@
 #include "hosts/desktop/Window.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/audio/SilentAudioBackend.h"
-#include "vela/base/Director.h"
 #include "vela/base/Log.h"
 #include "vela/image/PngWriter.h"
 #include "vela/platform/GLView.h"
@@ -149,7 +148,6 @@ int main(int argc, char** argv) {
 
     GameApplication* app = GameApplication::createInstance();
     host::prepareGame(*app, options.frameWidth, options.frameHeight);
-    vela::Director* director = vela::Director::getInstance();
 
     // The game's launch needs no GL (textures are uploaded when first drawn), so it reads its
     // files and builds its first scene while this thread opens the window and the GL driver
@@ -175,7 +173,7 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return fail(opened ? launchError : error, 3);
     }
-    director->setRenderer(&window);
+    host::useRenderer(&window);
 
     TouchInput touches(window);
     bool quit = false, minimised = false;
@@ -183,7 +181,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     double firstFrameMs = -1.0;
     Clock::time_point last = Clock::now();
-    while (!quit && !director->isEnded()) {
+    while (!quit && !host::gameEnded()) {
         SDL_Event event;
         // While minimised nothing is drawn: wait for the window instead of spinning.
         bool have = minimised ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
@@ -242,7 +240,7 @@ int main(int argc, char** argv) {
         if (lastFrame) break;
         // Keep to the director's frame rate when the swap does not wait for the display.
         const auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(director->getAnimationInterval()));
+                                    std::chrono::duration<double>(host::gameFrameInterval()));
         std::this_thread::sleep_until(next);
     }
 

@@ -112,8 +112,7 @@ long Driver::framesFor(double seconds) {
 }
 
 void Driver::advanceFrames(long frames) {
-    vela::Director* director = vela::Director::getInstance();
-    for (long i = 0; i < frames && !director->isEnded(); ++i) {
+    for (long i = 0; i < frames && !host::gameEnded(); ++i) {
         host::stepGame(kFrameTime);
         ++_frames;
     }
@@ -243,7 +242,7 @@ bool Driver::runLines(std::istream& script, std::ostream& out, std::string& erro
         if (!parseCommand(text, line, command, error)) return false;
         if (!execute(command, out, error)) return false;
         if (command.verb == Command::Verb::Quit) return true;
-        if (vela::Director::getInstance()->isEnded()) {
+        if (host::gameEnded()) {
             vela::log("lanes-headless: the game ended itself at line %d\n", line);
             return true;
         }

@@ -13,7 +13,6 @@
 #include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
 #include "vela/audio/AudioEngine.h"
-#include "vela/base/Director.h"
 #include "vela/gl/GLRenderer.h"
 #include "vela/platform/GLView.h"
 
@@ -92,7 +91,7 @@ bool WebHost::start(std::string& error) {
         return false;
     }
     _renderer = std::move(renderer);
-    vela::Director::getInstance()->setRenderer(_renderer.get());
+    host::useRenderer(_renderer.get());
     if (!host::launchGame(*app, false, error)) return false;
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
@@ -110,12 +109,11 @@ void WebHost::frame() {
     _lastTime = now;
     const bool drawn = host::stepGame(static_cast<float>(seconds));
     watchFiles();
-    vela::Director* director = vela::Director::getInstance();
     if (!_firstFrameShown && drawn) {
         _firstFrameShown = true;
         lanes_web_first_frame(_frameWidth, _frameHeight);
     }
-    if (director->isEnded()) {
+    if (host::gameEnded()) {
         _running = false;
         emscripten_cancel_main_loop();
         lanes_web_ended();
