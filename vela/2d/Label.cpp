@@ -81,6 +81,7 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::layout() {
+    markRedraw();
     _glyphs.clear();
     if (!_atlas) {
         setContentSize(Size(std::max(0.0f, _dimensions.width), std::max(0.0f, _dimensions.height)));

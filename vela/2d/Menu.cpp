@@ -24,15 +24,15 @@ void MenuItem::activate() {
 }
 
 void MenuItem::selected() {
-    _selected = true;
+    changeTo(_selected, true);
 }
 void MenuItem::unselected() {
-    _selected = false;
+    changeTo(_selected, false);
 }
 
 void MenuItem::setEnabled(bool enabled) {
-    _enabled = enabled;
-    if (!enabled) _selected = false;
+    changeTo(_enabled, enabled);
+    if (!enabled) changeTo(_selected, false);
 }
 
 Rect MenuItem::getTouchRect() const {

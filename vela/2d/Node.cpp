@@ -82,6 +82,7 @@ void Node::insertChild(Node* child, int z) {
     child->_orderOfArrival = nextOrderOfArrival();
     _children.push_back(child);
     _reorderDirty = true;
+    markRedraw();
     if (_running) {
         child->onEnter();
         if (_transitionFinished) child->onEnterTransitionDidFinish();
@@ -95,6 +96,7 @@ void Node::leaveChild(Node* child, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     child->_parent = nullptr;
+    markRedraw();
 }
 
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
@@ -186,21 +188,22 @@ void Node::setLocalZOrder(int z) {
     _localZOrder = z;
     _orderOfArrival = nextOrderOfArrival();
     if (_parent) _parent->_reorderDirty = true;
+    markRedraw();
 }
 
 // --- geometry
 
 void Node::setPosition(const Vec2& position) {
-    _position = position;
+    changeTo(_position, position);
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
-    _anchorPoint = anchor;
+    changeTo(_anchorPoint, anchor);
 }
 void Node::setContentSize(const Size& size) {
-    _contentSize = size;
+    changeTo(_contentSize, size);
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    _ignoreAnchor = ignore;
+    changeTo(_ignoreAnchor, ignore);
 }
 
 Vec2 Node::getAnchorPointInPoints() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "vela/base/Redraw.h"
 #include "vela/base/Ref.h"
 #include "vela/base/Scheduler.h"
 #include "vela/math/Affine.h"
@@ -90,19 +91,19 @@ class Node : public Ref {
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return _contentSize; }
 
-    void setScale(float scale) { _scaleX = _scaleY = scale; }
+    void setScale(float scale) { setScale(scale, scale); }
     void setScale(float scaleX, float scaleY) {
-        _scaleX = scaleX;
-        _scaleY = scaleY;
+        changeTo(_scaleX, scaleX);
+        changeTo(_scaleY, scaleY);
     }
-    void setScaleX(float s) { _scaleX = s; }
-    void setScaleY(float s) { _scaleY = s; }
+    void setScaleX(float s) { changeTo(_scaleX, s); }
+    void setScaleY(float s) { changeTo(_scaleY, s); }
     float getScale() const { return _scaleX; }  // meaningful when X and Y agree
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
     // Degrees. Skew X leans the node's y axis (x grows with y), skew Y leans its x axis.
-    void setSkewX(float degrees) { _skewX = degrees; }
-    void setSkewY(float degrees) { _skewY = degrees; }
+    void setSkewX(float degrees) { changeTo(_skewX, degrees); }
+    void setSkewY(float degrees) { changeTo(_skewY, degrees); }
     float getSkewX() const { return _skewX; }
     float getSkewY() const { return _skewY; }
 
@@ -118,19 +119,19 @@ class Node : public Ref {
     Rect getWorldBoundingBox() const;
 
     // --- look
-    virtual void setVisible(bool visible) { _visible = visible; }
+    virtual void setVisible(bool visible) { changeTo(_visible, visible); }
     bool isVisible() const { return _visible; }
     // Visible with every ancestor visible.
     bool isVisibleInWorld() const;
 
-    virtual void setOpacity(uint8_t opacity) { _opacity = opacity; }
+    virtual void setOpacity(uint8_t opacity) { changeTo(_opacity, opacity); }
     uint8_t getOpacity() const { return _opacity; }
-    virtual void setColor(const Color3B& color) { _color = color; }
+    virtual void setColor(const Color3B& color) { changeTo(_color, color); }
     const Color3B& getColor() const { return _color; }
     // When on, children draw with their opacity (colour) multiplied by this node's displayed one.
-    void setCascadeOpacityEnabled(bool on) { _cascadeOpacity = on; }
+    void setCascadeOpacityEnabled(bool on) { changeTo(_cascadeOpacity, on); }
     bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
-    void setCascadeColorEnabled(bool on) { _cascadeColor = on; }
+    void setCascadeColorEnabled(bool on) { changeTo(_cascadeColor, on); }
     bool isCascadeColorEnabled() const { return _cascadeColor; }
     // The opacity and colour the node is drawn with, cascades applied.
     uint8_t getDisplayedOpacity() const;
@@ -183,6 +184,13 @@ class Node : public Ref {
     Scheduler* getScheduler() const;
 
   protected:
+    // Sets a drawn property; a new value marks the frame for redrawing.
+    template <typename T>
+    static void changeTo(T& property, const T& value) {
+        if (property == value) return;
+        property = value;
+        markRedraw();
+    }
     void insertChild(Node* child, int z);
     // The exit hooks (while running), the cleanup when asked, and no parent; the caller takes
     // the child out of the list and releases it.

@@ -78,6 +78,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         _missingName.clear();
     }
     if (_frame) _frame->release();
+    if (frame != _frame) markRedraw();
     _frame = frame;
     if (_frame) {
         const float csf = Director::getInstance()->getContentScaleFactor();

@@ -30,8 +30,8 @@ class Sprite : public Node {
     // The name of the frame shown ("" for none or an unnamed frame).
     const std::string& getSpriteFrameName() const;
 
-    void setFlippedX(bool flipped) { _flippedX = flipped; }
-    void setFlippedY(bool flipped) { _flippedY = flipped; }
+    void setFlippedX(bool flipped) { changeTo(_flippedX, flipped); }
+    void setFlippedY(bool flipped) { changeTo(_flippedY, flipped); }
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 

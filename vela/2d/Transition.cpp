@@ -93,10 +93,12 @@ void TransitionFade::onEnter() {
         _layer->retain();
     }
     const float half = _duration / 2.0f;
-    runAction(Sequence::create(TargetedAction::create(_layer, FadeTo::create(half, 255)),
-                               CallFunc::create([this] { _showIn = true; }),
-                               TargetedAction::create(_layer, FadeTo::create(half, 0)),
-                               CallFunc::create([this] { finish(); })));
+    runAction(Sequence::create(
+        TargetedAction::create(_layer, FadeTo::create(half, 255)), CallFunc::create([this] {
+            _showIn = true;
+            markRedraw();
+        }),
+        TargetedAction::create(_layer, FadeTo::create(half, 0)), CallFunc::create([this] { finish(); })));
 }
 
 void TransitionFade::visit(VisitContext& context, const Affine& parentToWorld, uint8_t parentOpacity,

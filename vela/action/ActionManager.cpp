@@ -133,6 +133,13 @@ void ActionManager::resumeTarget(Node* target) {
     _paused.erase(std::remove(_paused.begin(), _paused.end(), target), _paused.end());
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const auto& list : {&_entries, &_pending})
+        for (const Entry& e : *list)
+            if (!e.dead && !isPaused(e.target)) return true;
+    return false;
+}
+
 void ActionManager::update(float dt) {
     _updating = true;
     // Entries added meanwhile go to _pending, so indexes stay valid.

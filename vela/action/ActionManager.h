@@ -31,6 +31,8 @@ class ActionManager : public Ref {
     void resumeTarget(Node* target);
 
     void update(float dt);
+    // Whether an action of a target that is not paused runs on the next update.
+    bool hasRunningActions() const;
 
   private:
     struct Entry {

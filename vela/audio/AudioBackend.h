@@ -3,6 +3,7 @@
 // a sound that played to its end through AudioEngine::reportFinished (from any thread).
 #pragma once
 
+#include <limits>
 #include <string>
 
 namespace vela {
@@ -21,6 +22,9 @@ class AudioBackend {
     virtual void resume(int /*handle*/) {}
     // Called by the engine once per frame on the main thread with the frame's real time.
     virtual void update(float /*dt*/) {}
+    // For a backend that keeps time in update(): seconds of frame time until its next end. One that
+    // reports ends from its own thread leaves this at infinity.
+    virtual double getSecondsToNextFinish() const { return std::numeric_limits<double>::infinity(); }
     // Duration in seconds, or a negative value when unknown.
     virtual float getDuration(int /*handle*/) const { return -1.0f; }
 };

@@ -1,6 +1,7 @@
 #include "vela/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "vela/audio/AudioBackend.h"
 #include "vela/base/Log.h"
@@ -14,6 +15,7 @@ int nextHandle = 0;
 std::mutex finishedMutex;
 std::vector<int> finishedQueue;  // filled by the backend, from any thread
 std::vector<int> finishedBatch;  // drained on the main thread
+std::function<void()> finishNotifier;
 }  // namespace
 
 std::map<int, AudioEngine::Sound>& AudioEngine::sounds() {
@@ -115,8 +117,24 @@ void AudioEngine::setFinishCallback(int handle, FinishCallback callback) {
 }
 
 void AudioEngine::reportFinished(int handle) {
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex);
+        finishedQueue.push_back(handle);
+    }
+    if (finishNotifier) finishNotifier();
+}
+
+bool AudioEngine::hasFinishWaiting() {
     std::lock_guard<std::mutex> lock(finishedMutex);
-    finishedQueue.push_back(handle);
+    return !finishedQueue.empty();
+}
+
+double AudioEngine::getSecondsToNextFinish() {
+    return backend ? backend->getSecondsToNextFinish() : std::numeric_limits<double>::infinity();
+}
+
+void AudioEngine::setFinishNotifier(std::function<void()> notify) {
+    finishNotifier = std::move(notify);
 }
 
 void AudioEngine::update(float dt) {

@@ -44,6 +44,13 @@ class AudioEngine {
     static void reportFinished(int handle);
     // Advances the backend and delivers finish callbacks (the director calls this each step).
     static void update(float dt);
+    // Whether an end has been reported that the next update delivers.
+    static bool hasFinishWaiting();
+    // Seconds until the backend's next end in frame time (infinity when it reports ends by itself).
+    static double getSecondsToNextFinish();
+    // Called on the reporting thread after each end is queued, so that a host waiting for input
+    // wakes up to deliver it. Set it before any sound plays.
+    static void setFinishNotifier(std::function<void()> notify);
 
     static size_t getPlayingCount();
     // Stops everything and forgets handles (tests).

@@ -1,5 +1,7 @@
 #include "vela/audio/SilentAudioBackend.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "vela/audio/AudioEngine.h"
@@ -67,6 +69,15 @@ void SilentAudioBackend::update(float dt) {
             ++it;
         }
     }
+}
+
+double SilentAudioBackend::getSecondsToNextFinish() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : _voices) {
+        const Voice& v = entry.second;
+        if (!v.paused && !v.loop) soonest = std::min(soonest, std::max(0.0, v.duration - v.position));
+    }
+    return soonest;
 }
 
 float SilentAudioBackend::getDuration(int handle) const {

@@ -18,6 +18,7 @@ class SilentAudioBackend : public AudioBackend {
     void pause(int handle) override;
     void resume(int handle) override;
     void update(float dt) override;
+    double getSecondsToNextFinish() const override;
     float getDuration(int handle) const override;
 
     struct Voice {

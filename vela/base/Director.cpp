@@ -51,10 +51,14 @@ Vec2 Director::getVisibleOrigin() const {
 }
 
 void Director::setContentScaleFactor(float factor) {
-    if (factor > 0.0f) _contentScaleFactor = factor;
+    if (factor > 0.0f && factor != _contentScaleFactor) {
+        _contentScaleFactor = factor;
+        markRedraw();
+    }
 }
 
-void Director::step(float dt) {
+bool Director::step(float dt) {
+    bool drew = false;
     if (_animating && !_ended) {
         _totalTime += dt;
         ++_totalFrames;
@@ -64,12 +68,32 @@ void Director::step(float dt) {
         // advanced by the next frame, like everything a call-back starts.
         dispatchQueuedTouches();
         if (_nextScene) setNextScene();
-        drawScene();
-        if (_renderer) _renderer->render(_drawList);
+        // A transition shows two scenes in turn, so it draws every frame while it runs.
+        if (redraw::pending || dynamic_cast<TransitionScene*>(_runningScene)) {
+            redraw::pending = false;
+            drawScene();
+            if (_renderer) _renderer->render(_drawList);
+            ++_drawnFrames;
+            drew = true;
+        }
     } else {
         dispatchQueuedTouches();
     }
     AutoreleasePool::clear();
+    return drew;
+}
+
+bool Director::isStill() const {
+    if (redraw::pending || !_touchQueue.empty() || _nextScene) return false;
+    if (dynamic_cast<TransitionScene*>(_runningScene)) return false;
+    if (_actionManager->hasRunningActions() || _scheduler->hasWorkEveryFrame(_actionManager)) return false;
+    return !AudioEngine::hasFinishWaiting();
+}
+
+double Director::getSecondsToNextEvent() const {
+    const double timer = _scheduler->getSecondsToNextTimer();
+    const double sound = AudioEngine::getSecondsToNextFinish();
+    return std::min(timer, sound);
 }
 
 void Director::drawScene() {
@@ -94,6 +118,7 @@ void Director::runWithScene(Scene* scene) {
     _ended = false;
     scene->retain();
     _runningScene = scene;
+    markRedraw();
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -106,6 +131,7 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::setNextScene() {
+    markRedraw();
     Scene* next = _nextScene;
     _nextScene = nullptr;
     Scene* old = _runningScene;
@@ -156,6 +182,7 @@ void Director::end() {
         old->cleanup();
         old->release();
     }
+    markRedraw();
     _ended = true;
 }
 
@@ -235,8 +262,10 @@ void Director::reset() {
     _animating = true;
     _totalTime = 0.0;
     _totalFrames = 0;
+    _drawnFrames = 0;
     _contentScaleFactor = 1.0f;
     _drawList.clear();
+    redraw::pending = true;
 }
 
 }  // namespace vela

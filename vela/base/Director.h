@@ -3,14 +3,20 @@
 //
 // A host (or a test) calls step(dt) once per frame: the scheduler (and with it every action)
 // advances by dt times the time scale, queued touches are delivered (so what they start first
-// moves on the next frame), a pending scene switch takes place, the scene is drawn into the
-// draw list and handed to the renderer (if any), and the autorelease pool is drained. While the frame loop is
-// stopped (the app is in the background) step() only delivers touches and drains the pool: no updates, no
-// actions, no drawing.
+// moves on the next frame), a pending scene switch takes place, and the autorelease pool is
+// drained. The scene is drawn into the draw list and handed to the renderer (if any) only when
+// something drawn has changed since the last frame drawn (see Redraw.h) or a transition runs; the
+// last frame stays on screen otherwise. While the frame loop is stopped (the app is in the
+// background) step() only delivers touches and drains the pool: no updates, no actions, no drawing.
+//
+// A host may skip steps while the director is still (isStill()): nothing moves, nothing is due
+// every frame and nothing waits to be drawn, so the frames it skips would change nothing. It
+// sleeps until input comes or getSecondsToNextEvent() passes, then steps with the time gone by.
 #pragma once
 
 #include <vector>
 
+#include "vela/base/Redraw.h"
 #include "vela/event/Event.h"
 #include "vela/math/Types.h"
 #include "vela/render/DrawList.h"
@@ -48,10 +54,23 @@ class Director {
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }
     bool isAnimating() const { return _animating; }
-    void step(float dt);
+    // True when the step drew a frame (the host then has a new picture to show).
+    bool step(float dt);
     // Seconds advanced by steps while running (before the time scale).
     double getTotalTime() const { return _totalTime; }
+    // Steps taken while running, and the frames of them that drew.
     unsigned getTotalFrames() const { return _totalFrames; }
+    unsigned getDrawnFrames() const { return _drawnFrames; }
+
+    // Whether the next step, and every step after it until input comes or the next event is due,
+    // would change nothing and draw nothing: no action runs, no update or per-frame timer is
+    // scheduled, no transition, no queued touch, no scene switch, no sound's end waiting and
+    // nothing marked for redrawing.
+    bool isStill() const;
+    // Seconds until the next timer or sound end in frame time comes due; infinity when none.
+    double getSecondsToNextEvent() const;
+    // The next step draws even if nothing changed (the window was exposed or resized).
+    void setNeedsRedraw() { markRedraw(); }
 
     // --- scenes
     // Shows the first scene at once (it enters and its entrance hook runs).
@@ -74,7 +93,10 @@ class Director {
     // --- drawing
     void setRenderer(Renderer* renderer) { _renderer = renderer; }
     Renderer* getRenderer() const { return _renderer; }
-    void setClearColor(const Color4B& color) { _drawList.clearColor = color; }
+    void setClearColor(const Color4B& color) {
+        if (color != _drawList.clearColor) markRedraw();
+        _drawList.clearColor = color;
+    }
     // The list built by the latest step (frame pixels, origin bottom-left).
     const DrawList& getDrawList() const { return _drawList; }
     // Builds the draw list from the running scene without advancing time.
@@ -109,6 +131,7 @@ class Director {
     bool _ended = false;
     double _totalTime = 0.0;
     unsigned _totalFrames = 0;
+    unsigned _drawnFrames = 0;
 
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;

@@ -15,7 +15,9 @@ std::vector<Ref*>& pool() {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain() {
+    ++_referenceCount;
+}
 
 void Ref::release() {
     assert(_referenceCount > 0);
@@ -27,7 +29,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-void AutoreleasePool::add(Ref* object) { pool().push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    pool().push_back(object);
+}
 
 void AutoreleasePool::clear() {
     // Releasing may autorelease more objects; keep draining until the pool is empty.
@@ -39,6 +43,8 @@ void AutoreleasePool::clear() {
     }
 }
 
-unsigned AutoreleasePool::size() { return static_cast<unsigned>(pool().size()); }
+unsigned AutoreleasePool::size() {
+    return static_cast<unsigned>(pool().size());
+}
 
 }  // namespace vela

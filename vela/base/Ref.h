@@ -6,23 +6,23 @@
 namespace vela {
 
 class Ref {
-public:
+  public:
     void retain();
     void release();
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
     virtual ~Ref();
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned _referenceCount = 1;
 };
 
 // The pool drained once per frame by the director (and by tests between steps).
 class AutoreleasePool {
-public:
+  public:
     static void add(Ref* object);
     static void clear();
     static unsigned size();

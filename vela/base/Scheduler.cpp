@@ -1,12 +1,19 @@
 #include "vela/base/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vela {
 
 namespace {
 constexpr double kEpsilon = 1e-5;
+
+// Time a timer waits between calls: its delay before the first call, its interval after.
+template <typename Timer>
+double dueOf(const Timer& t) {
+    return t.delayDone ? t.interval : (t.delay > 0.0 ? t.delay : t.interval);
 }
+}  // namespace
 
 void Scheduler::scheduleUpdate(void* target, int priority, Callback callback) {
     unscheduleUpdate(target);
@@ -131,7 +138,7 @@ void Scheduler::update(float rawDt) {
         if (_timers[i].dead || _timers[i].paused) continue;
         Timer& t = _timers[i];
         t.elapsed += dt;
-        const double due = t.delayDone ? t.interval : (t.delay > 0.0 ? t.delay : t.interval);
+        const double due = dueOf(t);
         if (t.elapsed + kEpsilon < due) continue;
         const float since = static_cast<float>(t.elapsed);
         t.elapsed = std::max(0.0, t.elapsed - due);
@@ -157,6 +164,25 @@ void Scheduler::update(float rawDt) {
         for (auto& t : _pendingTimers) _timers.push_back(std::move(t));
         _pendingTimers.clear();
     }
+}
+
+bool Scheduler::hasWorkEveryFrame(const void* except) const {
+    for (const auto& list : {&_updates, &_pendingUpdates})
+        for (const Update& u : *list)
+            if (!u.dead && !u.paused && u.target != except) return true;
+    for (const auto& list : {&_timers, &_pendingTimers})
+        for (const Timer& t : *list)
+            if (!t.dead && !t.paused && dueOf(t) <= kEpsilon) return true;
+    return false;
+}
+
+double Scheduler::getSecondsToNextTimer() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    if (_timeScale <= 0.0f) return soonest;
+    for (const auto& list : {&_timers, &_pendingTimers})
+        for (const Timer& t : *list)
+            if (!t.dead && !t.paused) soonest = std::min(soonest, std::max(0.0, dueOf(t) - t.elapsed));
+    return soonest / _timeScale;
 }
 
 void Scheduler::sweep() {

@@ -43,6 +43,11 @@ class Scheduler {
     // runs on the next update, removed work does not run again.
     void update(float dt);
 
+    // Whether an update other than `except`'s, or a timer due every frame, runs on the next update.
+    bool hasWorkEveryFrame(const void* except) const;
+    // Seconds (before the time scale) until the next timer comes due; infinity when none waits.
+    double getSecondsToNextTimer() const;
+
   private:
     struct Update {
         void* target;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "vela/base/Redraw.h"
+
 namespace vela {
 
 namespace {
@@ -34,12 +36,14 @@ GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSi
 void GLView::setFrameSize(float width, float height) {
     _frameSize = Size(width, height);
     updateDesign();
+    markRedraw();
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     _requestedDesign = Size(width, height);
     _hasDesign = width > 0.0f && height > 0.0f;
     updateDesign();
+    markRedraw();
 }
 
 void GLView::updateDesign() {
