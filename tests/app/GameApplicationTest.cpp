@@ -88,9 +88,10 @@ TEST_F(StartUp, ArtworkScaleAndVisibleSizeByFrame) {
         float scale;
         float visibleHeight;
     };
+    // A landscape frame is laid out in its centred portrait area: 2000 x 1000 has 563 x 1000.
     const Case cases[] = {
         {320, 480, "iphone", 1, 480},   {480, 800, "ipad", 2, 534},   {750, 1334, "ipad", 2, 570},
-        {1080, 1920, "ipadhd", 4, 569}, {2000, 1000, "ipad", 2, 160}, {640, 1335, "ipadhd", 4, 668},
+        {1080, 1920, "ipadhd", 4, 569}, {2000, 1000, "ipad", 2, 569}, {640, 1335, "ipadhd", 4, 668},
         {320, 481, "ipad", 2, 481},     {640, 1136, "ipad", 2, 568},
     };
     for (const Case& c : cases) {

@@ -141,27 +141,40 @@ TEST_F(SceneGraphTest, VisibilityAndCascadedOpacityAsDrawn) {
 TEST_F(SceneGraphTest, FixedWidthDesignResolution) {
     struct Case {
         float w, h;
+        float areaLeft, areaWidth;  // the portrait area the design spans
         float visibleHeight;
     };
     const Case cases[] = {
-        {320, 480, 480}, {1080, 1920, 569}, {750, 1334, 570}, {640, 1136, 568}, {2000, 1000, 160}};
+        {320, 480, 0, 320, 480},     {1080, 1920, 0, 1080, 569},  {750, 1334, 0, 750, 570},
+        {640, 1136, 0, 640, 568},    {1536, 2048, 0, 1536, 427},  {1540, 2048, 194, 1152, 569},
+        {2000, 1000, 718, 563, 569}, {1920, 1080, 656, 608, 569}, {1280, 800, 415, 450, 569},
+        {1000, 1000, 218, 563, 569}, {480, 481, 104, 271, 568},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.w)) + "x" + std::to_string(static_cast<int>(c.h)));
+        EXPECT_EQ(GLView::portraitAreaOf(Size(c.w, c.h)), Rect(c.areaLeft, 0, c.areaWidth, c.h));
         GLView* view = GLView::createWithFrameSize("t", Size(c.w, c.h));
         view->setDesignResolutionSize(320, 480, ResolutionPolicy::FIXED_WIDTH);
-        EXPECT_EQ(view->getVisibleSize(), Size(320, c.visibleHeight)) << c.w << "x" << c.h;
-        // The design area is centred: its middle maps to the frame's middle, and touches convert back.
-        const float scale = c.w / 320;
+        EXPECT_EQ(view->getVisibleSize(), Size(320, c.visibleHeight));
+        // The design area is centred: its middle maps to the area's middle, and touches convert back.
+        const float scale = c.areaWidth / 320;
         const Vec2 mid = view->getDesignToFrame().apply(Vec2(160, c.visibleHeight / 2));
-        EXPECT_NEAR(mid.x, c.w / 2, 1e-3);
+        EXPECT_NEAR(mid.x, c.areaLeft + c.areaWidth / 2, 1e-3);
+        EXPECT_NEAR(mid.x, c.w / 2, 0.5f);
         EXPECT_NEAR(mid.y, c.h / 2, 1e-3);
         EXPECT_NEAR(view->getScaleX(), scale, 1e-6);
-        const Vec2 touch = view->convertFrameToDesign(c.w / 2, c.h / 2);  // top-left origin
+        const Vec2 touch = view->convertFrameToDesign(mid.x, c.h / 2);  // top-left origin
         EXPECT_NEAR(touch.x, 160, 1e-3);
         EXPECT_NEAR(touch.y, c.visibleHeight / 2, 1e-3);
-        const Vec2 bottomLeft = view->convertFrameToDesign(0, c.h);
+        const Vec2 bottomLeft = view->convertFrameToDesign(c.areaLeft, c.h);
         const Vec2 frameBack = view->getDesignToFrame().apply(bottomLeft);
-        EXPECT_NEAR(frameBack.x, 0, 1e-3);
+        EXPECT_NEAR(frameBack.x, c.areaLeft, 1e-3);
         EXPECT_NEAR(frameBack.y, 0, 1e-3);
+        // Touches in the bars beside the area are not the game's.
+        EXPECT_TRUE(view->isInDesignArea(c.areaLeft, 0));
+        EXPECT_TRUE(view->isInDesignArea(c.areaLeft + c.areaWidth - 0.5f, c.h - 0.5f));
+        EXPECT_FALSE(view->isInDesignArea(c.areaLeft - 0.5f, c.h / 2));
+        EXPECT_FALSE(view->isInDesignArea(c.areaLeft + c.areaWidth, c.h / 2));
     }
 }
 

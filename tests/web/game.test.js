@@ -33,10 +33,10 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lanes-web-'));
 test.after(() => fs.rmSync(work, { recursive: true, force: true }));
 
 // --- the headless driver
-function headless(name, script, dataDir) {
+function headless(name, script, dataDir, frame = FRAME) {
   const scriptFile = path.join(work, `${name}.txt`);
   fs.writeFileSync(scriptFile, script);
-  const args = ['--frame', FRAME, '--script', scriptFile, '--log', path.join(work, `${name}.log`)];
+  const args = ['--frame', frame, '--script', scriptFile, '--log', path.join(work, `${name}.log`)];
   if (dataDir) args.push('--data', dataDir);
   const run = spawnSync(headlessPath, args, { cwd: work, encoding: 'utf8' });
   assert.equal(run.status, 0, `lanes-headless ${name}: ${run.stderr}`);
@@ -313,6 +313,25 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     assert.ok(controlled, 'the service worker serves the page');
     t.diagnostic(`first frame ${ms.toFixed(0)} ms after navigation (cached)`);
     console.log(`web: first frame ${ms.toFixed(0)} ms after navigation, from the offline cache`);
+  });
+
+  await t.test('a landscape window gets the centred portrait area the native hosts give it', async () => {
+    const wide = { width: 568, height: 320 };
+    const expected = headless('landscape', 'wait 2\nshot landscape.png\ndump\n', null,
+      `${wide.width * RATIO}x${wide.height * RATIO}`);
+    const other = await browser.newContext({ viewport: wide, deviceScaleFactor: RATIO, hasTouch: true, isMobile: true });
+    const landscape = await other.newPage();
+    landscape.on('pageerror', (e) => errors.push(e.message));
+    await landscape.goto(server.url);
+    await waitForFirstFrame(landscape);
+    assert.deepEqual(await landscape.evaluate(() => window.lanes.frame), { width: 1136, height: 640 });
+    await waitForSignature(landscape, levelSignature(expected), 'the first scene in landscape');
+    const scene = (await dump(landscape))[0];
+    // 360 pixels wide (9 : 16 of 640), centred in 1136.
+    assert.deepEqual([scene.rect[0], scene.rect[2]], [388, 360]);
+    await landscape.waitForTimeout(SETTLE_MS);
+    await expectLooksLike(landscape, path.join(work, 'landscape.png'), expected, 'landscape first scene');
+    await other.close();
   });
 
   assert.deepEqual(errors, [], 'no script errors or host complaints on the page');

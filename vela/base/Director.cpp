@@ -11,6 +11,7 @@
 #include "vela/base/Scheduler.h"
 #include "vela/event/EventDispatcher.h"
 #include "vela/platform/GLView.h"
+#include "vela/render/EdgeFeather.h"
 #include "vela/render/TextureCache.h"
 #include "vela/text/FontAtlas.h"
 
@@ -107,6 +108,24 @@ void Director::drawScene() {
     context.list = &_drawList;
     context.toFrame = _view ? _view->getDesignToFrame() : Affine::identity();
     _runningScene->visit(context, Affine::identity(), 255, Color3B::WHITE);
+    if (_view) coverOutsideDesignArea(_view->getDesignArea());
+}
+
+// Beside a portrait area the frame shows only the clear colour, as a phone's screen would end
+// there: whatever lies off the area (a HUD parked aside, the ends of the lane strips) is covered.
+void Director::coverOutsideDesignArea(const Rect& area) {
+    const float frameWidth = static_cast<float>(_drawList.frameWidth);
+    const float frameHeight = static_cast<float>(_drawList.frameHeight);
+    const Color4B bar = _drawList.clearColor;
+    for (const Rect& side : {Rect(0, 0, area.getMinX(), frameHeight),
+                             Rect(area.getMaxX(), 0, frameWidth - area.getMaxX(), frameHeight)}) {
+        if (side.size.width <= 0.0f) continue;
+        const Vec2 corners[4] = {{side.getMinX(), side.getMinY()},
+                                 {side.getMaxX(), side.getMinY()},
+                                 {side.getMaxX(), side.getMaxY()},
+                                 {side.getMinX(), side.getMaxY()}};
+        addSolidQuad(_drawList, corners, bar);
+    }
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -218,6 +237,8 @@ void Director::deliverTouch(const TouchRecord& record) {
             _eventDispatcher->dispatchTouch(EventTouch::Code::CANCELLED, stale);
             stale->release();
         }
+        // Outside the portrait area (the bars of a landscape frame) nothing is there to touch.
+        if (_view && !_view->isInDesignArea(record.x, record.y)) return;
         auto* touch = new Touch();
         touch->startAt(record.id, point, _totalTime);
         _activeTouches.push_back(touch);

@@ -122,6 +122,7 @@ class Director {
     };
     void setNextScene();
     void deliverTouch(const TouchRecord& record);
+    void coverOutsideDesignArea(const Rect& area);
 
     GLView* _view = nullptr;
     float _contentScaleFactor = 1.0f;

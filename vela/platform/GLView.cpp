@@ -1,5 +1,6 @@
 #include "vela/platform/GLView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vela/base/Redraw.h"
@@ -46,14 +47,27 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     markRedraw();
 }
 
+Rect GLView::portraitAreaOf(const Size& frame) {
+    if (frame.height * 3.0f >= frame.width * 4.0f) return Rect(0, 0, frame.width, frame.height);
+    const float width = std::min(frame.width, std::round(frame.height * 9.0f / 16.0f));
+    return Rect(std::floor((frame.width - width) / 2.0f), 0, width, frame.height);
+}
+
+bool GLView::isInDesignArea(float frameX, float frameY) const {
+    return frameX >= _area.getMinX() && frameX < _area.getMaxX() && frameY >= 0.0f &&
+           frameY < _frameSize.height;
+}
+
 void GLView::updateDesign() {
     if (!_hasDesign || _frameSize.width <= 0.0f || _frameSize.height <= 0.0f) {
         _designSize = _frameSize;
+        _area = Rect(0, 0, _frameSize.width, _frameSize.height);
         _scale = 1.0f;
         _offsetY = 0.0f;
         return;
     }
-    const double scale = static_cast<double>(_frameSize.width) / _requestedDesign.width;
+    _area = portraitAreaOf(_frameSize);
+    const double scale = static_cast<double>(_area.size.width) / _requestedDesign.width;
     // Rounded up to a whole point; the small tolerance keeps an exact quotient from gaining a point.
     const double height = std::ceil(_frameSize.height / scale - 1e-4);
     _scale = static_cast<float>(scale);
@@ -63,12 +77,12 @@ void GLView::updateDesign() {
 }
 
 Affine GLView::getDesignToFrame() const {
-    return Affine{_scale, 0.0f, 0.0f, _scale, 0.0f, _offsetY};
+    return Affine{_scale, 0.0f, 0.0f, _scale, _area.getMinX(), _offsetY};
 }
 
 Vec2 GLView::convertFrameToDesign(float frameX, float frameY) const {
     const float fromBottom = _frameSize.height - frameY;
-    return Vec2(frameX / _scale, (fromBottom - _offsetY) / _scale);
+    return Vec2((frameX - _area.getMinX()) / _scale, (fromBottom - _offsetY) / _scale);
 }
 
 }  // namespace vela

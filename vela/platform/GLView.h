@@ -16,9 +16,9 @@ struct GLContextAttrs {
 };
 
 enum class ResolutionPolicy {
-    // The design width spans the frame width; scale = frame width / design width in both
-    // directions; the design height becomes frame height / scale, rounded up to a whole point,
-    // and that area is centred vertically on the frame.
+    // The design width spans the width of the frame's portrait area (below); scale = that width /
+    // design width in both directions; the design height becomes frame height / scale, rounded up
+    // to a whole point, and that area is centred vertically on the frame.
     FIXED_WIDTH,
 };
 
@@ -35,6 +35,16 @@ class GLView : public Ref {
     const std::string& getViewName() const { return _name; }
     void setFrameSize(float width, float height);
     const Size& getFrameSize() const { return _frameSize; }
+
+    // The part of a frame the game is laid out in, in frame pixels: the whole frame when it is at
+    // least as tall as a 3 : 4 tablet held upright; a landscape or near-square frame gets a
+    // centred 9 : 16 area of its full height, as a phone's screen would be. The one rule for
+    // every host.
+    static Rect portraitAreaOf(const Size& frameSize);
+    // This frame's portrait area (frame pixels).
+    const Rect& getDesignArea() const { return _area; }
+    // Whether a host touch (frame pixels, origin top-left) lies in the portrait area.
+    bool isInDesignArea(float frameX, float frameY) const;
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // The design size after the policy (320 x visible height for FIXED_WIDTH).
@@ -58,6 +68,7 @@ class GLView : public Ref {
     Size _requestedDesign;
     Size _designSize;
     float _scale = 1.0f;
+    Rect _area;             // the portrait area in frame pixels
     float _offsetY = 0.0f;  // frame pixels from the frame's bottom to the design area's bottom
     bool _hasDesign = false;
 };

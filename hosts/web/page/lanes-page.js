@@ -8,20 +8,12 @@
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var statusText = document.getElementById('status-text');
-  // A phone's portrait shape for a landscape screen.
-  var PORTRAIT = 9 / 16;
-
-  // The frame fills a portrait screen; on a landscape one it is a centred portrait frame.
-  function cssFrame() {
-    var w = window.innerWidth, h = window.innerHeight;
-    if (w > h) w = Math.round(h * PORTRAIT);
-    return {width: w, height: h};
-  }
+  // The frame is the whole window; on a landscape or near-square one the game lays itself out in
+  // a centred portrait area of it, by the same rule as the native hosts.
   function pixelFrame() {
-    var frame = cssFrame();
     var ratio = window.devicePixelRatio || 1;
-    return {width: Math.max(1, Math.round(frame.width * ratio)),
-            height: Math.max(1, Math.round(frame.height * ratio))};
+    return {width: Math.max(1, Math.round(window.innerWidth * ratio)),
+            height: Math.max(1, Math.round(window.innerHeight * ratio))};
   }
   var first = pixelFrame();
   canvas.width = first.width;
