@@ -1,12 +1,14 @@
 // The seam between a host and the game. What a new host provides, in the order it starts:
 //
 //  1. Files: a folder with the artwork (iphone/, ipad/, ipadhd/), a writable folder for the
-//     progress and a settings file; hand them over with useGameFiles().
+//     progress and a settings file (settings.txt in that folder unless the host keeps it
+//     elsewhere); hand them over with useGameFiles().
 //  2. Sound: a vela::AudioBackend, set with vela::AudioEngine::setBackend() before the start
 //     (the game may start its music while it launches).
 //  3. The progress cipher: the "encryptData" and "decryptData" host methods, registered with
-//     installCipherMethods(); an answer that comes later goes through postAnswer().
-//     HostCipher.h is the native hosts' cipher; the browser's speaks the same format.
+//     installCipherMethods(); an answer given inside the call goes through answerNow(), one that
+//     comes later through postAnswer(). HostCipher.h is the native hosts' cipher; the browser's
+//     speaks the same format.
 //  4. The start: prepareGame() with the frame size in pixels; then the host's drawing surface,
 //     made with vela::GLView::getGLContextAttrs(), and its renderer, given with useRenderer();
 //     then launchGame().
@@ -16,6 +18,8 @@
 //  6. Input and life cycle: touchGame() for each finger in frame pixels, origin top-left;
 //     enterBackground() and enterForeground() when the app is hidden and shown again.
 //  7. The shutdown: shutDownGame(), then the host closes its surface and sound device.
+//
+// For tests and tools, dumpRunningScene() writes the running scene in the dump format.
 //
 // Everything here runs on the game's main thread, except launchGame(), which may run on a
 // second thread while the host opens its window, as long as nothing else touches the game.
