@@ -7,7 +7,7 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   zlib1g-dev libstb-dev libvorbis-dev libogg-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libsdl2-dev libsdl2-mixer-dev fonts-roboto-unhinted python3)
+  libsdl2-dev libsdl2-mixer-dev fonts-roboto-unhinted python3 clang libclang-rt-dev)
 play_pkgs=(xvfb xauth)
 web_pkgs=(emscripten chromium nodejs npm python3-fonttools brotli)
 

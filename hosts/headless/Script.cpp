@@ -17,6 +17,8 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
+constexpr double kFarthestPixel = 100000.0;
+
 bool parseNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
     errno = 0;
@@ -73,6 +75,11 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
             return fail(verb + (p.finger
                                     ? " needs two numbers, X and Y in frame pixels, and may name a finger"
                                     : " needs two numbers, X and Y in frame pixels"));
+        }
+        // Far outside any frame a point means nothing, and past a float it would not even be one.
+        if (std::fabs(x) > kFarthestPixel || std::fabs(y) > kFarthestPixel) {
+            return fail(verb + ": X and Y lie within " + std::to_string(static_cast<int>(kFarthestPixel)) +
+                        " pixels of the frame's corner");
         }
         double finger = 0;
         if (argc == 3 && (!parseNumber(words[3], finger) || finger != std::floor(finger) || finger < 0 ||

@@ -57,11 +57,11 @@ TEST(HeadlessScript, CommandsParse) {
 }
 
 TEST(HeadlessScript, BadLinesNameTheirLine) {
-    const char* bad[] = {"wait",        "wait soon",     "wait -1",      "wait 1 2",     "wait nan",
-                         "tap 10",      "tap 10 twenty", "tap 1 2 3",    "down",         "tap-node",
-                         "shot",        "quit now",      "background 1", "jump 1 2",     "Wait 1",
-                         "wait 1e999",  "down 1 2 10",   "up 1 2 -1",    "move 1 2 1.5", "down 1 2 one",
-                         "down 1 2 3 4"};
+    const char* bad[] = {"wait",         "wait soon",     "wait -1",      "wait 1 2",     "wait nan",
+                         "tap 10",       "tap 10 twenty", "tap 1 2 3",    "down",         "tap-node",
+                         "shot",         "quit now",      "background 1", "jump 1 2",     "Wait 1",
+                         "wait 1e999",   "down 1 2 10",   "up 1 2 -1",    "move 1 2 1.5", "down 1 2 one",
+                         "down 1 2 3 4", "up 1e39 2",     "tap 1 -3e38",  "move 100001 0"};
     for (const char* text : bad) {
         Command command;
         std::string error;
