@@ -434,3 +434,33 @@ TEST(GameScenePlay, SettingsPopUpOptions) {
     // The switch stays as set after a fresh start.
     EXPECT_EQ(w.restartManager()->getIsSoundOn(), !sound);
 }
+
+// The slide is timed to the frame: a slide a few hundredths short would still be over by the
+// time the other tests wait, so the frames are pinned here (0.22 s at 1/60 s a frame: the block
+// is still on its way after 12 frames, and on frame 14 the destination cell has taken its look
+// and input is back).
+TEST(GameScenePlay, ASlideArrivesOnItsFourteenthFrameAndNotBefore) {
+    PlayWorld w(640, 960);
+    w.start();
+    const Level level = w.scene()->getLevelData();
+    const int from = level.moves[0];
+    const int to = w.scene()->getBoard().emptyTileIndex;
+    vela::Node* moving = w.node(indexed("tileSprites", from));
+    vela::Node* destination = w.node(indexed("tileSprites", to));
+    ASSERT_NE(moving, nullptr);
+    ASSERT_NE(destination, nullptr);
+    const Vec2 target = w.scene()->getTilePositionForIndex(to);
+    w.tapCell(from);
+    int inputBack = 0;
+    for (int frame = 1; frame <= 16 && !inputBack; ++frame) {
+        w.steps(1);
+        if (frame == 12) {
+            EXPECT_GT(moving->getPosition().distance(target), 0.1f) << "at the target by frame 12";
+        }
+        if (w.scene()->isTouchEnabled()) inputBack = frame;
+    }
+    EXPECT_EQ(inputBack, 14);
+    EXPECT_TRUE(destination->isVisible());
+    expectNear(destination->getPosition(), target, "the destination cell's block");
+    EXPECT_EQ(w.scene()->getBoard().emptyTileIndex, from);
+}

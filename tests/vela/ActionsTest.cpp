@@ -30,6 +30,25 @@ TEST_F(ActionsTest, IntervalEndsAtFirstUpdateAtOrAfterItsDurationOnExactEndValue
     EXPECT_EQ(node->getOpacity(), 0);
 }
 
+// Real frame times can add up to a hair below the duration (a 1/60 s clock always overshoots it,
+// so only uneven steps get here): that last step still lands exactly on the end value.
+TEST_F(ActionsTest, LastStepJustShortOfTheDurationLandsExactlyOnTheEnd) {
+    Scene* scene = runScene();
+    Node* moved = Node::create();
+    Node* scaled = Node::create();
+    Node* faded = Node::create();
+    for (Node* n : {moved, scaled, faded}) scene->addChild(n);
+    moved->runAction(MoveTo::create(0.5f, Vec2(1000, -700)));
+    scaled->runAction(ScaleTo::create(0.5f, 3.0f));
+    faded->runAction(FadeTo::create(0.5f, 0));
+    Director::getInstance()->step(0.25f);
+    Director::getInstance()->step(0.25f - 4e-6f);  // 0.499996 s in all
+    for (Node* n : {moved, scaled, faded}) EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(moved->getPosition(), Vec2(1000, -700));
+    EXPECT_EQ(scaled->getScale(), 3.0f);
+    EXPECT_EQ(faded->getOpacity(), 0);
+}
+
 TEST_F(ActionsTest, ActionStartedByATouchKeepsTheSameTiming) {
     Scene* scene = runScene();
     Node* block = Node::create();
