@@ -82,7 +82,10 @@ void GameManager::loadData() {
             resetData();
             saveData();
             return;
+        case progress::Stored::Unreadable:
+            return;  // a new game in memory; that file is never written over in this run
         case progress::Stored::Unusable:
+            if (playerProgress.fallBackToPrevious(cipherText)) decryptDataJni(cipherText.c_str());
             return;
         case progress::Stored::Text:
             decryptDataJni(cipherText.c_str());
@@ -105,7 +108,15 @@ void GameManager::dataLoaded(vela::EventCustom* event) {
         vela::log("GameManager: deciphered progress arrived without data; ignored\n");
         return;
     }
-    if (playerProgress.takeText(text)) initData();
+    // An empty answer is a text that did not decipher (the host has said so in the log).
+    if (!text.empty() && playerProgress.takeText(text)) {
+        playerProgress.loadedFromFile();
+        initData();
+        return;
+    }
+    // It did not decipher (an empty answer) or cannot be used: the spare, if there is one.
+    std::string cipherText;
+    if (playerProgress.fallBackToPrevious(cipherText)) decryptDataJni(cipherText.c_str());
 }
 
 // Events and the clock

@@ -1,5 +1,9 @@
 #include "game/state/Progress.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "game/board/Tables.h"
 #include "vela/base/Log.h"
 #include "vela/io/FileUtils.h"
@@ -70,23 +74,80 @@ bool Progress::takeText(const std::string& text) {
     return true;
 }
 
-progress::Stored Progress::readFile(std::string& cipherText) const {
+progress::Stored Progress::readFile(std::string& cipherText) {
     const std::string path = progressPath();
     std::string reason;
-    const progress::Stored stored = progress::readStored(path, cipherText, &reason);
-    if (stored == progress::Stored::Unusable) {
-        // Keep the file: the next save replaces it, and until then support can still look at it.
-        vela::log("GameManager: progress file %s unusable (%s); starting from a new game\n", path.c_str(),
-                  reason.c_str());
+    const progress::Stored stored = progress::readStored(path, cipherText, &reason, &readBytes);
+    reading = stored == progress::Stored::Text ? Reading::Main : Reading::Nothing;
+    if (stored == progress::Stored::Unreadable) {
+        mainUnreadable = true;
+        vela::log("GameManager: progress file %s cannot be read (%s); playing a new game, and this run "
+                  "saves nothing over it\n",
+                  path.c_str(), reason.c_str());
+    } else if (stored == progress::Stored::Unusable) {
+        mainDamaged = true;
+        vela::log("GameManager: progress file %s unusable (%s)\n", path.c_str(), reason.c_str());
     }
     return stored;
 }
 
-void Progress::writeFile(const std::string& cipherText) const {
+bool Progress::fallBackToPrevious(std::string& cipherText) {
+    if (reading == Reading::Main) mainDamaged = true;  // it read, but did not decipher or parse
+    if (previousTried || !mainDamaged) {
+        reading = Reading::Nothing;
+        return false;
+    }
+    previousTried = true;
+    const std::string path = progressPath() + progress::kPreviousSuffix;
+    std::string reason;
+    const progress::Stored stored = progress::readStored(path, cipherText, &reason, &readBytes);
+    if (stored != progress::Stored::Text) {
+        reading = Reading::Nothing;
+        if (stored != progress::Stored::None)
+            vela::log("GameManager: %s unusable too (%s); starting from a new game\n", path.c_str(), reason.c_str());
+        return false;
+    }
+    reading = Reading::Previous;
+    vela::log("GameManager: the progress file is damaged; falling back to %s\n", path.c_str());
+    return true;
+}
+
+void Progress::loadedFromFile() {
+    if (reading != Reading::Nothing) lastGood = readBytes;
+    reading = Reading::Nothing;
+}
+
+void Progress::writeFile(const std::string& cipherText) {
     const std::string path = progressPath();
+    auto* files = vela::FileUtils::getInstance();
+    if (mainUnreadable) {
+        if (!refusalLogged) {
+            vela::log("GameManager: progress not saved: %s could not be read at start, and is left as it "
+                      "is\n",
+                      path.c_str());
+        }
+        refusalLogged = true;
+        return;
+    }
     std::string error;
-    if (!vela::FileUtils::getInstance()->writeDataToFile(progress::encodeFile(cipherText), path, &error)) {
+    if (mainDamaged) {
+        // rename() keeps the damaged bytes as they are; nothing is saved unless they are kept.
+        const std::string damaged = path + progress::kDamagedSuffix;
+        if (std::rename(path.c_str(), damaged.c_str()) != 0 && errno != ENOENT) {
+            vela::log("GameManager: progress not saved: the damaged %s could not be kept as %s (%s)\n",
+                      path.c_str(), damaged.c_str(), std::strerror(errno));
+            return;
+        }
+        mainDamaged = false;
+    } else if (!lastGood.empty() &&
+               !files->writeDataToFile(lastGood, path + progress::kPreviousSuffix, &error)) {
+        vela::log("GameManager: %s%s not kept (%s)\n", path.c_str(), progress::kPreviousSuffix, error.c_str());
+    }
+    const std::vector<uint8_t> bytes = progress::encodeFile(cipherText);
+    if (!files->writeDataToFile(bytes, path, &error)) {
         vela::log("GameManager: progress not saved to %s (%s); the previous file is kept\n", path.c_str(),
                   error.c_str());
+        return;
     }
+    lastGood = bytes;
 }

@@ -1,8 +1,10 @@
 #include "game/state/ProgressFile.h"
 
 #include <climits>
-#include <cstdio>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+
+#include "vela/io/FileUtils.h"
 
 namespace progress {
 
@@ -148,23 +150,22 @@ bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std:
     return true;
 }
 
-// Plain C file reads: the browser build carries no C++ streams.
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return false;
-    bytes.clear();
-    uint8_t chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    return !failed;
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason, bool* missing) {
+    int number = 0;
+    const bool ok = vela::FileUtils::readFile(path, bytes, &number);
+    if (missing) *missing = !ok && number == ENOENT;
+    if (!ok && reason) *reason = std::strerror(number);
+    return ok;
 }
 
-Stored readStored(const std::string& path, std::string& cipherText, std::string* reason) {
+Stored readStored(const std::string& path, std::string& cipherText, std::string* reason,
+                  std::vector<uint8_t>* read) {
     std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes)) return Stored::None;
-    return decodeFile(bytes, cipherText, reason) ? Stored::Text : Stored::Unusable;
+    bool missing = false;
+    if (!readFile(path, bytes, reason, &missing)) return missing ? Stored::None : Stored::Unreadable;
+    const Stored stored = decodeFile(bytes, cipherText, reason) ? Stored::Text : Stored::Unusable;
+    if (read) read->swap(bytes);
+    return stored;
 }
 
 }  // namespace progress

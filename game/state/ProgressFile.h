@@ -55,11 +55,22 @@ std::vector<uint8_t> encodeFile(const std::string& cipherText);
 // says; a count of 0 or less gives an empty text; bytes past the count are ignored.
 bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string* reason = nullptr);
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes);
+// False when the file cannot be read, with why in `reason`; `missing` tells the one case that
+// means there is no progress yet (nothing at the path) from every other (a folder in its place,
+// no permission, an I/O error).
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason = nullptr,
+              bool* missing = nullptr);
 
-// What the progress file at `path` holds for the game to decipher: nothing (no file), nothing it
-// can use (the reason set), or the enciphered text. Every host and the game read it this way.
-enum class Stored { None, Unusable, Text };
-Stored readStored(const std::string& path, std::string& cipherText, std::string* reason = nullptr);
+// What the progress file at `path` holds for the game to decipher: nothing (no file), a file that
+// cannot be read (the reason set), nothing it can use (the reason set), or the enciphered text.
+// Every host and the game read it this way; `bytes` gets the file as read.
+enum class Stored { None, Unreadable, Unusable, Text };
+Stored readStored(const std::string& path, std::string& cipherText, std::string* reason = nullptr,
+                  std::vector<uint8_t>* bytes = nullptr);
+
+// Beside the progress file: the last good file, kept at each save, and a damaged one, kept
+// before it is ever replaced. Both in the same format, so the progress tool reads them too.
+constexpr const char* kPreviousSuffix = ".prev";
+constexpr const char* kDamagedSuffix = ".damaged";
 
 }  // namespace progress

@@ -61,7 +61,7 @@ void logCipherFailure(AnswerKind kind, size_t textSize) {
     if (kind == AnswerKind::Encrypted) {
         vela::log("host cipher: could not encipher a text of %zu bytes\n", textSize);
     } else {
-        vela::log("host cipher: a text of %zu bytes did not decipher; no answer\n", textSize);
+        vela::log("host cipher: a text of %zu bytes did not decipher; answered empty\n", textSize);
     }
 }
 

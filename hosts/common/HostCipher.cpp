@@ -152,7 +152,9 @@ void cipherMethod(AnswerKind kind, const std::vector<std::string>& args) {
         kind == AnswerKind::Encrypted ? encryptText(args[0], args[1]) : decryptText(args[0], args[1]);
     if (!out) {
         logCipherFailure(kind, args[1].size());
-        return;
+        // A text that does not decipher is answered empty, so the game can turn to its spare.
+        if (kind == AnswerKind::Encrypted) return;
+        out = std::string();
     }
     if (timing() == AnswerTiming::Immediate) answerNow(kind, *out);
     if (timing() == AnswerTiming::NextFrame) postAnswer(kind, std::move(*out));

@@ -29,8 +29,9 @@ enum class AnswerTiming {
 };
 
 // Installs this cipher as the host's "encryptData" and "decryptData" (HostAnswers.h); the
-// answers go to the game's dataEncrypted / dataDecrypted. A text that fails gets no answer and
-// one log line that does not show the text.
+// answers go to the game's dataEncrypted / dataDecrypted. A text that fails gets one log line that
+// does not show the text; a failed encipherment gets no answer, a failed decipherment an empty one
+// (no progress text is empty, so the game knows the file did not decipher).
 void installHostCipher(AnswerTiming timing = AnswerTiming::Immediate);
 void setAnswerTiming(AnswerTiming timing);
 AnswerTiming getAnswerTiming();

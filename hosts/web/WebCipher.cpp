@@ -87,7 +87,8 @@ void prefetchDecrypt(const std::string& key, const std::string& cipherText, std:
 }  // namespace lanes::web
 
 // From web_library.js. `bytes` was allocated there with malloc and is ours to free; null when the
-// work failed (wrong key, altered or foreign text, no Web Crypto), which gets no answer.
+// work failed (wrong key, altered or foreign text, no Web Crypto): no enciphered answer, and an
+// empty deciphered one.
 extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_cipher_answer(int id, unsigned char* bytes, int size) {
     using lanes::web::state;
     if (id == state().prefetch.id && state().prefetch.done) {
@@ -115,6 +116,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_cipher_answer(int id, unsigned ch
     if (!bytes || size < 0) {
         lanes::host::logCipherFailure(kind, request.textSize);
         std::free(bytes);
+        // As the native hosts: a text that does not decipher is answered empty.
+        if (!request.encrypt) lanes::host::postAnswer(kind, std::string());
         return;
     }
     std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));

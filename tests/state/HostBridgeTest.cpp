@@ -137,9 +137,12 @@ TEST_F(HostBridge, HostCipherAnswersInsideTheCall) {
     EXPECT_EQ(events_[1].name, "kry46");
     EXPECT_EQ(events_[1].data, "12,12,0#2,1");
 
-    // A text it did not write: no answer, one line that does not show the text.
+    // A text it did not write: an empty answer, one line that does not show the text.
     decryptDataJni("c2VjcmV0LXByb2dyZXNzLXRleHQtaGVyZQ==");
-    EXPECT_EQ(events_.size(), 2u);
+    ASSERT_EQ(events_.size(), 3u);
+    EXPECT_EQ(events_[2].name, "kry46");
+    EXPECT_EQ(events_[2].data, "");
+    events_.pop_back();
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_EQ(logs_[0].find("c2VjcmV0"), std::string::npos);
 

@@ -142,3 +142,20 @@ TEST_F(ProgressTool, BadInputFailsClearly) {
     // A text the game cannot use is still shown, for support to see.
     EXPECT_EQ(firstLine(run("show " + unusable).out), "70,0,0#1");
 }
+
+// The files the game keeps beside its progress read as it does; a folder in a file's place is
+// refused with a message, not a crash.
+TEST_F(ProgressTool, ShowsTheKeptFilesAndRefusesAFolder) {
+    for (const char* suffix : {progress::kPreviousSuffix, progress::kDamagedSuffix}) {
+        const std::string file = path(std::string(progress::kFileName) + suffix);
+        ASSERT_EQ(run("new " + file).status, 0);
+        const ToolRun shown = run("show " + file);
+        EXPECT_EQ(shown.status, 0) << suffix << ": " << shown.err;
+        EXPECT_EQ(firstLine(shown.out), progress::formatText(progress::newGameFields())) << suffix;
+    }
+    const std::string folder = path(progress::kFileName);
+    fs::create_directories(folder);
+    const ToolRun refused = run("show " + folder);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "progress: cannot read " + folder + ": Is a directory\n");
+}

@@ -271,13 +271,13 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await waitForSignature(page, levelSignature(afterLevel1), 'level 2 from the native progress file');
   });
 
-  await t.test('an altered progress file is refused: no answer, a new game, one log line', async () => {
+  await t.test('an altered progress file is refused: an empty answer, a new game, one log line', async () => {
     const name = progressFileIn(nativeData);
     const bytes = Array.from(fs.readFileSync(path.join(nativeData, name)));
     // The text is stored a character to a 32-bit word: change one near the end, in the tag.
     bytes[bytes.length - 24] ^= 1;
     refusalExpected = true;
-    const refused = page.waitForEvent('console', { predicate: (m) => /did not decipher; no answer/.test(m.text()), timeout: 20000 });
+    const refused = page.waitForEvent('console', { predicate: (m) => /did not decipher; answered empty/.test(m.text()), timeout: 20000 });
     await page.evaluate(([n, b]) => new Promise((resolve, reject) => {
       window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
       window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));

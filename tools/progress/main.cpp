@@ -36,7 +36,8 @@ void printList(const char* name, const int32_t* values) {
 
 int show(const std::string& path) {
     std::vector<uint8_t> bytes;
-    if (!progress::readFile(path, bytes)) return fail("cannot read " + path);
+    std::string why;
+    if (!progress::readFile(path, bytes, &why)) return fail("cannot read " + path + ": " + why);
     std::string cipherText;
     std::string reason;
     if (!progress::decodeFile(bytes, cipherText, &reason)) return fail(path + ": " + reason);
