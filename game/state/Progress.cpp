@@ -81,9 +81,10 @@ progress::Stored Progress::readFile(std::string& cipherText) {
     reading = stored == progress::Stored::Text ? Reading::Main : Reading::Nothing;
     if (stored == progress::Stored::Unreadable) {
         mainUnreadable = true;
-        vela::log("GameManager: progress file %s cannot be read (%s); playing a new game, and this run "
-                  "saves nothing over it\n",
-                  path.c_str(), reason.c_str());
+        vela::log(
+            "GameManager: progress file %s cannot be read (%s); playing a new game, and this run "
+            "saves nothing over it\n",
+            path.c_str(), reason.c_str());
     } else if (stored == progress::Stored::Unusable) {
         mainDamaged = true;
         vela::log("GameManager: progress file %s unusable (%s)\n", path.c_str(), reason.c_str());
@@ -104,7 +105,8 @@ bool Progress::fallBackToPrevious(std::string& cipherText) {
     if (stored != progress::Stored::Text) {
         reading = Reading::Nothing;
         if (stored != progress::Stored::None)
-            vela::log("GameManager: %s unusable too (%s); starting from a new game\n", path.c_str(), reason.c_str());
+            vela::log("GameManager: %s unusable too (%s); starting from a new game\n", path.c_str(),
+                      reason.c_str());
         return false;
     }
     reading = Reading::Previous;
@@ -122,9 +124,10 @@ void Progress::writeFile(const std::string& cipherText) {
     auto* files = vela::FileUtils::getInstance();
     if (mainUnreadable) {
         if (!refusalLogged) {
-            vela::log("GameManager: progress not saved: %s could not be read at start, and is left as it "
-                      "is\n",
-                      path.c_str());
+            vela::log(
+                "GameManager: progress not saved: %s could not be read at start, and is left as it "
+                "is\n",
+                path.c_str());
         }
         refusalLogged = true;
         return;
@@ -141,7 +144,8 @@ void Progress::writeFile(const std::string& cipherText) {
         mainDamaged = false;
     } else if (!lastGood.empty() &&
                !files->writeDataToFile(lastGood, path + progress::kPreviousSuffix, &error)) {
-        vela::log("GameManager: %s%s not kept (%s)\n", path.c_str(), progress::kPreviousSuffix, error.c_str());
+        vela::log("GameManager: %s%s not kept (%s)\n", path.c_str(), progress::kPreviousSuffix,
+                  error.c_str());
     }
     const std::vector<uint8_t> bytes = progress::encodeFile(cipherText);
     if (!files->writeDataToFile(bytes, path, &error)) {

@@ -1,7 +1,7 @@
 #include "game/state/ProgressFile.h"
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "vela/io/FileUtils.h"

@@ -122,14 +122,16 @@ TEST_F(KeepSaves, ADamagedFileFallsBackToPrevAndIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameManager::destroyInstanceForTesting();
-        for (const char* suffix : {"", progress::kPreviousSuffix, progress::kDamagedSuffix}) fs::remove(side(suffix));
+        for (const char* suffix : {"", progress::kPreviousSuffix, progress::kDamagedSuffix})
+            fs::remove(side(suffix));
         GameManager* gm = GameManager::getInstance();
         saveAt(gm, 4);
         saveAt(gm, 5);  // .prev now holds level 4
         std::vector<uint8_t> damaged = fileBytes();
         c.damage(damaged);
         std::ofstream(progressPath(), std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+            .write(reinterpret_cast<const char*>(damaged.data()),
+                   static_cast<std::streamsize>(damaged.size()));
         const std::vector<uint8_t> prev = bytesOf(side(progress::kPreviousSuffix));
         logs_.clear();
 

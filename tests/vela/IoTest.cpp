@@ -188,6 +188,28 @@ TEST_F(IoTest, PlistSheetReadBackWithItsFrames) {
     EXPECT_TRUE(logged("sprite frame not found: Nope.png"));
 }
 
+// Frames the fuzzer found taken for good: a negative size (inside the texture by arithmetic) and
+// sizes that are not numbers.
+TEST_F(IoTest, FramesOfNegativeOrNonNumericSizeAreRefused) {
+    writeFile("res/Sheet.png", png(8, 8, 255, 0, 0));
+    auto frame = [](const char* name, const char* rect) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>rotated</key><false/></dict>";
+    };
+    const std::string sheet = "<plist><dict><key>frames</key><dict>" + frame("Good.png", "{{0,0},{4,4}}") +
+                              frame("Negative.png", "{{2,6},{4,-6}}") + frame("NaN.png", "{{nan,0},{2,2}}") +
+                              frame("Wide.png", "{{0,0},{inf,2}}") +
+                              "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                              "<key>textureFileName</key><string>Sheet.png</string></dict></dict></plist>";
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithString(sheet, "Sheet.plist"));
+    EXPECT_NE(cache->getSpriteFrameByName("Good.png"), nullptr);
+    for (const char* name : {"Negative.png", "NaN.png", "Wide.png"}) {
+        EXPECT_EQ(cache->getSpriteFrameByName(name), nullptr) << name;
+        EXPECT_TRUE(logged(std::string("frame ") + name + " has a bad rectangle")) << name;
+    }
+}
+
 TEST_F(IoTest, PlistParserRejectsBrokenText) {
     plist::Node root;
     std::string error;

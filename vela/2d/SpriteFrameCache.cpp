@@ -133,9 +133,11 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
         if (source.width <= 0 || source.height <= 0) source = rect.size;
         const float usedW = rotated ? rect.size.height : rect.size.width;
         const float usedH = rotated ? rect.size.width : rect.size.height;
-        if (!ok || rect.origin.x < 0 || rect.origin.y < 0 ||
-            rect.origin.x + usedW > texture->getPixelsWide() ||
-            rect.origin.y + usedH > texture->getPixelsHigh()) {
+        // Written so that a NaN fails it too: every comparison with one is false.
+        const bool inside = rect.origin.x >= 0 && rect.origin.y >= 0 && usedW >= 0 && usedH >= 0 &&
+                            rect.origin.x + usedW <= texture->getPixelsWide() &&
+                            rect.origin.y + usedH <= texture->getPixelsHigh();
+        if (!ok || !inside) {
             log("vela: sprite sheet %s: frame %s has a bad rectangle", sheetName.c_str(), name.c_str());
             continue;
         }
