@@ -10,6 +10,7 @@
 #include "vela/base/Director.h"
 #include "vela/base/Log.h"
 #include "vela/base/Scheduler.h"
+#include "vela/event/EventDispatcher.h"
 #include "vela/io/FileUtils.h"
 #include "vela/platform/GLView.h"
 
@@ -94,7 +95,25 @@ bool GameApplication::applicationDidFinishLaunching() {
     loadAssets();
 
     director->runWithScene(GameScene::createScene());
+    rebuildOnLateProgress();
     return true;
+}
+
+// A host may answer the progress load after the first scene was built on a new game (a frame
+// later, say). While that scene has taken no input yet, it is built again on the loaded level;
+// once the player has had it, it stays, credits its own level, and the next scene follows the
+// loaded progress.
+void GameApplication::rebuildOnLateProgress() {
+    auto* dispatcher = vela::Director::getInstance()->getEventDispatcher();
+    dispatcher->removeCustomEventListeners(kEventProgressLoaded);
+    dispatcher->addCustomEventListener(kEventProgressLoaded, [](vela::EventCustom*) {
+        vela::Director* director = vela::Director::getInstance();
+        auto* shown = dynamic_cast<GameScene*>(director->getRunningScene());
+        const int current = GameManager::getInstance()->getCurLvlIdx();
+        if (!shown || shown->hasOpenedInput() || shown->getLevelIdx() == current) return;
+        vela::log("GameApplication: progress arrived after the first scene; rebuilt on level %d\n", current);
+        if (vela::Scene* scene = GameScene::createScene()) director->replaceScene(scene);
+    });
 }
 
 void GameApplication::applicationDidEnterBackground() {

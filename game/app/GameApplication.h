@@ -38,4 +38,7 @@ class GameApplication : public vela::Application {
     static const ScreenResource& resourceForFrameHeight(float height);
     // Texture pixels per design point for that artwork (4, 2 or 1).
     static float contentScaleFactorFor(const ScreenResource& resource);
+
+  private:
+    static void rebuildOnLateProgress();
 };

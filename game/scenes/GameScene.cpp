@@ -53,7 +53,7 @@ bool GameScene::init() {
     GameManager* gm = GameManager::getInstance();
     levelData = gm->getCurLevelData();
 
-    const int levelIdx = gm->getCurLvlIdx();
+    levelIdx = gm->getCurLvlIdx();
     // A run started in the editor plays its drawn levels freely: the tutorial would walk the
     // tutorial levels' steps over a board they were not written for.
     if (levelIdx >= 0 && levelIdx < 4 && !isEditorEntryEnabled()) {
@@ -370,6 +370,7 @@ void GameScene::enableTouch() {
     touchListener->setEnabled(true);
     leftMenu->setEnabled(true);
     rightMenu->setEnabled(true);
+    inputOpened = true;
 }
 
 void GameScene::disableTouch() {
@@ -413,7 +414,8 @@ void GameScene::startFinishSequence() {
     tutorialLabel->runAction(EaseSineIn::create(ScaleTo::create(0.15f, 1.0f, 0.0f)));
 
     // The progress is safe before anything moves.
-    const int finishedIdx = gm->getCurLvlIdx();
+    // The level on the board, not whatever became current meanwhile (a late answer of the host).
+    const int finishedIdx = levelIdx;
     const bool lastLevel = finishedIdx == kLastLevelIdx;
     gm->setLevelStatus(finishedIdx, 2);
     if (!lastLevel) gm->setCurLvlIdx(finishedIdx + 1);

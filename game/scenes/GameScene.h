@@ -113,6 +113,10 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     bool isHintPlaying() const { return hintPlaying; }
     bool isHintTransition() const { return hintTransition; }
     bool isTouchEnabled() const;
+    // The level this scene was built on: the one a solved board credits.
+    int getLevelIdx() const { return levelIdx; }
+    // Whether input has been on at all (the entrance keeps it off until it ends).
+    bool hasOpenedInput() const { return inputOpened; }
     int getSelectedTileIndex() const { return selectedTileIndex; }
     int getTutorialTargetTile() const { return tutorialTargetTile; }
     int getHintStep() const { return hintStep; }
@@ -141,6 +145,8 @@ class GameScene : public vela::Scene, public PopUpDelegate {
 
     // The level as loaded; never changed.
     Level levelData = {};
+    int levelIdx = 0;
+    bool inputOpened = false;
     vela::Color3B themeColors[kThemeColorCount];
 
     // Board state and layout; the figures below are the board's and layout's, kept under the

@@ -112,6 +112,8 @@ void GameManager::dataLoaded(vela::EventCustom* event) {
     if (!text.empty() && playerProgress.takeText(text)) {
         playerProgress.loadedFromFile();
         initData();
+        vela::EventCustom loaded(kEventProgressLoaded);
+        vela::Director::getInstance()->getEventDispatcher()->dispatchEvent(&loaded);
         return;
     }
     // It did not decipher (an empty answer) or cannot be used: the spare, if there is one.

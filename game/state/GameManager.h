@@ -24,6 +24,10 @@ class EventCustom;
 class Node;
 }  // namespace vela
 
+// Raised once the stored progress has been read in (the host's answer may come after the first
+// scene was built on a new game's defaults).
+constexpr const char* kEventProgressLoaded = "lanesProgressLoaded";
+
 class GameManager : public vela::Ref {
   public:
     // Created on the first call and never released. The pointer is stored before init() runs, so a

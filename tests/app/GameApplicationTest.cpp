@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/app/GameApplication.h"
+#include "game/board/Tables.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
+#include "game/state/ProgressFile.h"
 #include "hosts/common/GameHost.h"
 #include "hosts/common/HostCipher.h"
 #include "vela/2d/Scene.h"
@@ -217,3 +220,45 @@ TEST(GameApplicationInstance, ANewOneReplacesTheOld) {
 }
 
 }  // namespace
+
+// The other timing of a late progress answer: it comes once the player has had the first scene.
+// That scene stays; solving its board credits its own level (0), never the loaded current one.
+TEST_F(StartUp, AProgressAnswerAfterInputWasOpenLeavesTheSceneAndCreditsItsLevel) {
+    auto sealed = lanes::host::encryptText(LANES_PROGRESS_KEY, "4,4,0#2,2,2,2,1");
+    ASSERT_TRUE(sealed);
+    const std::vector<uint8_t> file = progress::encodeFile(*sealed);
+    std::ofstream(dir_ / progress::kFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    lanes::host::setAnswerTiming(lanes::host::AnswerTiming::NextFrame);
+    launch(640, 960);
+    vela::Director* director = vela::Director::getInstance();
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) director->step(1.0f / 60.0f);
+    };
+    auto* first = dynamic_cast<GameScene*>(director->getRunningScene());
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 600 && !first->hasOpenedInput(); ++i) step(1);
+    ASSERT_TRUE(first->hasOpenedInput());
+    ASSERT_EQ(lanes::host::deliverPendingAnswers(), 1);
+    step(2);
+    GameManager* gm = GameManager::getInstance();
+    EXPECT_EQ(gm->getCurLvlIdx(), 4);
+    ASSERT_EQ(director->getRunningScene(), first);
+    EXPECT_EQ(first->getLevelIdx(), 0);
+
+    auto* view = director->getOpenGLView();
+    for (int m = 0; m < levelTable[0].moveCount; ++m) {
+        const vela::Vec2 design = first->getTilePositionForIndex(levelTable[0].moves[m]) +
+                                  vela::Vec2(0, static_cast<float>(first->getLayout().dotLift));
+        const vela::Vec2 p = view->getDesignToFrame().apply(design);
+        director->handleTouchBegin(0, p.x, 960 - p.y);
+        step(1);
+        director->handleTouchEnd(0, p.x, 960 - p.y);
+        step(40);
+    }
+    ASSERT_TRUE(first->isFinished());
+    lanes::host::deliverPendingAnswers();
+    EXPECT_EQ(gm->getLevelStatus(0), 2);
+    EXPECT_EQ(gm->getLevelStatus(4), 1) << "level 4 credited for level 0's board";
+    EXPECT_EQ(gm->getLastLevelIdx(), 4);
+}

@@ -209,3 +209,20 @@ TEST_F(GameE2ETest, OptionsAndBadInput) {
 }
 
 }  // namespace
+
+// A host whose cipher answers a frame late: the first scene, built on a new game before the
+// answer, is built again on the saved level before the player can touch it; solving that level
+// saves the level after it, not level 0 as done.
+TEST_F(GameE2ETest, ALateCipherAnswerOpensTheSavedLevel) {
+    ASSERT_EQ(run(playLevels(0, 3) + "quit\n", dataOption()).status, 0);
+
+    DriverRun late =
+        run("wait 2\ndump\n" + playLevels(4, 4).substr(7) + "quit\n", dataOption() + " --answer next-frame");
+    ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_EQ(textOf(nodeLine(late.out, "levelLabel")), "1 - 5");
+    EXPECT_NE(late.log.find("rebuilt on level 4"), std::string::npos) << late.log;
+
+    DriverRun after = run("wait 2\ndump\nquit\n", dataOption());
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(textOf(nodeLine(after.out, "levelLabel")), "1 - 6");
+}
