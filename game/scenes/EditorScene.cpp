@@ -343,17 +343,25 @@ void EditorScene::selectReset(vela::Ref*) {
     }
 }
 
+// One pop-up at a time: while one is open, the other's control does nothing.
+bool EditorScene::isPopUpOpen() const {
+    return levelSettingLayer->isVisible() || laneSettingLayer->isVisible();
+}
+
 void EditorScene::selectNew(vela::Ref*) {
+    if (isPopUpOpen()) return;
     dimLayer->setVisible(true);
     levelSettingLayer->setVisible(true);
     disableTouch();
 }
 
 void EditorScene::selectLaneSetting(vela::Ref*) {
+    if (isPopUpOpen()) return;
     board.storeLanesAndCells(levelData);
     laneSettingLayer->reload(levelData);
     dimLayer->setVisible(true);
     laneSettingLayer->setVisible(true);
+    disableTouch();  // the editor's own controls wait until it closes, as under NEW
 }
 
 // --- pop-up reports

@@ -114,6 +114,7 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
 
     // Read access for tests and tools.
     int getEditMode() const { return editMode; }
+    bool isPopUpOpen() const;
     const EditorBoard& getBoard() const { return board; }
     const EditorLayout& getLayout() const { return layout; }
     int getWidth() const { return board.width; }

@@ -274,3 +274,33 @@ TEST_F(EditorPopUpTest, AThemeOutsideTheTableDrawsAsThemeZeroAsInPlay) {
         EXPECT_EQ(getThemeColors(theme), themeTable[0]);
     }
 }
+
+// One pop-up at a time: a control pressed while one is open is ignored, in both orders and in
+// both menus that offer the two; closing it gives the controls back.
+TEST_F(EditorPopUpTest, ASecondPopUpNeverOpensOverTheFirst) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"LANE", "NEW", false}, {"NEW", "LANE", false}, {"LANE", "NEW", true}, {"LANE", "DOT", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second + (c.ready ? " (ready)" : ""));
+        EditorScene* e = c.ready ? openEditor(gm->getCurLevelData(), true) : openFreshEditor(2, 4);
+        ASSERT_NE(e, nullptr);
+        press(e->getEditorMenu(), c.first);
+        press(e->getEditorMenu(), c.second);
+        const bool lane = std::string(c.first) == "LANE";
+        EXPECT_EQ(e->getLaneSettingLayer()->isVisible(), lane);
+        EXPECT_EQ(e->getLevelSettingLayer()->isVisible(), !lane);
+        EXPECT_EQ(e->getEditMode(), c.ready ? EditorScene::Ready : EditorScene::Setup);
+
+        if (lane) press(e->getLaneSettingLayer()->getMenu(), "CLOSE");
+        if (!lane) press(e->getLevelSettingLayer()->getMenu(), "CANCEL");
+        EXPECT_FALSE(e->getDimLayer()->isVisible());
+        press(e->getEditorMenu(), "NEW");
+        EXPECT_TRUE(e->getLevelSettingLayer()->isVisible());
+        EXPECT_FALSE(e->getLaneSettingLayer()->isVisible());
+    }
+}
