@@ -4,7 +4,11 @@
 
 class Settings {
   public:
-    // Reads the four keys; an absent key reads as on, or as 100.
+    static constexpr int kMinVolume = 0;
+    static constexpr int kMaxVolume = 100;
+
+    // Reads the four keys; an absent key reads as on, or as 100. Values out of range (volumes
+    // outside 0..100, switches other than 0 or 1) are clamped, with one log line.
     void load();
     // Writes all four keys from memory.
     void save() const;

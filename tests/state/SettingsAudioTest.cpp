@@ -1,4 +1,6 @@
 // Settings in the key-value store, and the music and effect rules on the silent audio backend.
+#include <sstream>
+
 #include "tests/state/GameFixture.h"
 
 namespace {
@@ -72,6 +74,65 @@ TEST_F(SettingsTest, SwitchesWriteAllFourKeysVolumesDoNot) {
     EXPECT_TRUE(gm->getIsSoundOn());
     EXPECT_TRUE(store()->getBoolForKey("isMusicOn", false));
     EXPECT_EQ(gm->getMusicVolume(), 30);
+}
+
+// Values in the settings file outside their ranges (a hand-edited or damaged file) are clamped
+// when read, never wrapped; every start logs one line naming what it mended, and stores the
+// mended values back.
+TEST_F(SettingsTest, OutOfRangeValuesAreClampedWithOneLogLine) {
+    struct Case {
+        const char* soundVolume;  // the stored "type<TAB>value"
+        const char* musicVolume;
+        const char* soundOn;
+        const char* musicOn;
+        int sound, music;  // volumes read
+        bool soundIsOn, musicIsOn;
+        bool mended;  // a log line is written
+    } cases[] = {
+        {"i\t-99999999999", "i\t100", "b\t1", "b\t1", 0, 100, true, true, true},
+        {"i\t99999999999999999999999", "i\t101", "b\t1", "b\t0", 100, 100, true, false, true},
+        {"i\t-1", "i\t2147483648", "b\t0", "b\t1", 0, 100, false, true, true},
+        {"i\t0", "i\t57", "b\t7", "b\t-2", 0, 57, true, false, true},
+        {"i\t100", "i\t0", "b\t0", "b\t0", 100, 0, false, false, false},
+        // Not a number, or of the other type: the key's default, nothing to mend.
+        {"i\tloud", "b\t1", "b\tyes", "i\t0", 100, 100, true, true, false},
+    };
+    const std::string file = store()->getFilePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.soundVolume) + " " + c.musicVolume + " " + c.soundOn + " " + c.musicOn);
+        GameManager::destroyInstanceForTesting();
+        storeText("0,0,0#1");  // a later start, so that the stored switches hold
+        std::ofstream(file, std::ios::trunc)
+            << "vela-settings 1\nisMusicOn\t" << c.musicOn << "\nisSoundOn\t" << c.soundOn
+            << "\nmusicVolume\t" << c.musicVolume << "\nsoundVolume\t" << c.soundVolume << "\n";
+        store()->reset();
+        store()->setFilePath(file);
+        logs_.clear();
+        GameManager* gm = GameManager::getInstance();
+        EXPECT_EQ(gm->getSoundVolume(), c.sound);
+        EXPECT_EQ(gm->getMusicVolume(), c.music);
+        EXPECT_EQ(gm->getIsSoundOn(), c.soundIsOn);
+        EXPECT_EQ(gm->getIsMusicOn(), c.musicIsOn);
+        EXPECT_EQ(logsWith("settings out of range"), c.mended ? 1 : 0);
+        // What start-up stored back is what was read.
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("soundVolume\ti\t" + std::to_string(c.sound) + "\n"), std::string::npos)
+            << text.str();
+        EXPECT_NE(text.str().find("musicVolume\ti\t" + std::to_string(c.music) + "\n"), std::string::npos)
+            << text.str();
+    }
+    logs_.clear();
+    GameManager::destroyInstanceForTesting();
+    storeText("0,0,0#1");
+    std::ofstream(file, std::ios::trunc)
+        << "vela-settings 1\nsoundVolume\ti\t-99999999999\nmusicVolume\ti\t400\n";
+    store()->reset();
+    store()->setFilePath(file);
+    GameManager::getInstance();
+    ASSERT_EQ(logsWith("settings out of range"), 1);
+    EXPECT_EQ(logsWith("musicVolume 400 as 100, soundVolume -99999999999 as 0"), 1);
 }
 
 TEST_F(MusicTest, OffThenOnPlaysTheRecordedFileAndRepeats) {

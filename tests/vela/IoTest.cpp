@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <limits>
 
 #include "VelaFixture.h"
 #include "vela/image/AtlasCipher.h"
@@ -73,6 +74,23 @@ TEST_F(IoTest, SettingsSurviveARestartAndIgnoreForeignFiles) {
     EXPECT_EQ(ud->getIntegerForKey("odd\tkey\n", 0), 3);
     EXPECT_EQ(ud->getIntegerForKey("isSoundOn", 42), 42);  // wrong type: the default
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // Numbers beyond int are clamped to its ends, not wrapped; a bool is 1 or more, or not.
+    writeFile("data/settings.txt",
+              "vela-settings 1\nlow\ti\t-99999999999\nhigh\ti\t99999999999999999999999\non\tb\t7\n"
+              "off\tb\t-1\nword\tb\tyes\n");
+    ud->reset();
+    ud->setFilePath(path);
+    EXPECT_EQ(ud->getIntegerForKey("low", 0), std::numeric_limits<int>::min());
+    EXPECT_EQ(ud->getIntegerForKey("high", 0), std::numeric_limits<int>::max());
+    long long stored = 0;
+    EXPECT_TRUE(ud->getStoredNumber("low", 'i', stored));
+    EXPECT_EQ(stored, -99999999999LL);
+    EXPECT_FALSE(ud->getStoredNumber("low", 'b', stored));
+    EXPECT_TRUE(ud->getBoolForKey("on", false));
+    EXPECT_FALSE(ud->getBoolForKey("off", true));
+    EXPECT_TRUE(ud->getBoolForKey("word", true));
+    EXPECT_FALSE(ud->getBoolForKey("word", false));
 
     writeFile("data/settings.txt", "garbage\nisSoundOn\tb\t0\n");
     ud->reset();

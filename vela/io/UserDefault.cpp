@@ -1,7 +1,9 @@
 #include "vela/io/UserDefault.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "vela/base/Log.h"
 #include "vela/io/FileUtils.h"
@@ -112,19 +114,28 @@ bool UserDefault::flush() {
     return true;
 }
 
-bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+bool UserDefault::getStoredNumber(const std::string& key, char type, long long& value) const {
     auto it = _values.find(key);
-    if (it == _values.end() || it->second.compare(0, 2, "b:") != 0) return defaultValue;
-    return it->second == "b:1";
+    if (it == _values.end() || it->second.size() < 3 || it->second[0] != type || it->second[1] != ':')
+        return false;
+    const char* digits = it->second.c_str() + 2;
+    char* end = nullptr;
+    const long long v = std::strtoll(digits, &end, 10);  // saturates at its ends on overflow
+    if (end == digits || *end != '\0') return false;
+    value = v;
+    return true;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    long long v = 0;
+    return getStoredNumber(key, 'b', v) ? v >= 1 : defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
-    auto it = _values.find(key);
-    if (it == _values.end() || it->second.compare(0, 2, "i:") != 0) return defaultValue;
-    char* end = nullptr;
-    const long v = std::strtol(it->second.c_str() + 2, &end, 10);
-    if (end == it->second.c_str() + 2 || *end != '\0') return defaultValue;
-    return static_cast<int>(v);
+    long long v = 0;
+    if (!getStoredNumber(key, 'i', v)) return defaultValue;
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {

@@ -16,8 +16,13 @@ class UserDefault {
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return _path; }
 
+    // A bool is stored as a number: 1 or more reads as true, 0 or less as false.
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
+    // A number beyond int's range reads as int's nearest end, never wrapped.
     int getIntegerForKey(const std::string& key, int defaultValue) const;
+    // The whole number stored under key as type 'b' or 'i', as written; false when the key is
+    // absent, of the other type or not a whole number (one beyond long long reads as its end).
+    bool getStoredNumber(const std::string& key, char type, long long& value) const;
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     bool hasKey(const std::string& key) const { return _values.count(key) != 0; }
