@@ -65,9 +65,10 @@ void BM_GLPlayFrame(benchmark::State& state) {
     }
     vela::Director* director = vela::Director::getInstance();
     director->runWithScene(GameScene::createScene());
-    // The entrance (0.3 + 0.6 + 0.5 + 0.4 s) is over; textures uploaded, shader variants built.
+    // The entrance (0.3 + 0.6 + 0.5 + 0.4 s) is over; textures uploaded, and the driver has built
+    // its shader variants (the software rasteriser makes some only after a few frames).
     for (int i = 0; i < 180; ++i) director->step(1.0f / 60.0f);
-    for (int warm = 0; warm < 3; ++warm) {
+    for (int warm = 0; warm < 8; ++warm) {
         director->drawScene();
         renderer.render(director->getDrawList());
         glFinish();

@@ -98,9 +98,6 @@ bool Window::open(const std::string& title, int frameWidth, int frameHeight,
     SDL_GL_SetSwapInterval(1);  // where the driver can; the main loop keeps time anyway
 
     auto renderer = std::make_unique<vela::GLRenderer>();
-    // Nothing in the window reads a texture's pixels back (screenshots read the frame), so the
-    // CPU copies go once the GPU holds them.
-    renderer->setReleasesPixelsAfterUpload(true);
     std::string reason;
     if (!renderer->init(&reason)) {
         error = "the GL renderer cannot start: " + reason;

@@ -123,7 +123,8 @@ TEST_F(GLRendererTest, SolidTexturedAndTranslucentQuadsBlendPremultiplied) {
                "texture half alpha");
     expectNear(pixel(rgba, 41, 33), {255, 0, 0, 255}, "tinted red");
     expectNear(pixel(rgba, 41, 31), {mixed(255, 10), mixed(128, 20), mixed(0, 30), 255}, "tinted half alpha");
-    EXPECT_EQ(renderer.lastDrawCalls(), 1);  // solids join the texture's run
+    // The opaque solids first, alone and without blending; the rest in the texture's run.
+    EXPECT_EQ(renderer.lastDrawCalls(), 2);
 }
 
 TEST_F(GLRendererTest, OneDrawCallPerBatchOfTheSameTexture) {
@@ -145,7 +146,10 @@ TEST_F(GLRendererTest, OneDrawCallPerBatchOfTheSameTexture) {
         {"empty", {}, 0},
         {"solids only", {{solid, 0}, {solid, 0}, {solid, 0}}, 1},
         {"one texture", {{a, 0}, {a, 10}, {a, 20}}, 1},
-        {"solids inside a batch", {{solid, 0}, {a, 0}, {solid, 0}, {a, 0}, {solid, 0}}, 1},
+        {"a first solid alone, later solids inside a batch",
+         {{solid, 0}, {a, 0}, {solid, 0}, {a, 0}, {solid, 0}},
+         2},
+        {"solids join the first solids past what they do not touch", {{solid, 0}, {a, 10}, {solid, 20}}, 2},
         {"alternating apart", {{a, 0}, {b, 10}, {a, 20}}, 2},
         {"alternating, touching edges only", {{a, 0}, {b, 4}, {a, 8}}, 2},
         {"alternating over each other", {{a, 0}, {b, 2}, {a, 4}}, 3},
@@ -209,28 +213,25 @@ TEST_F(GLRendererTest, TextureWithoutPixelsDrawsNothing) {
     EXPECT_EQ(renderer.lastDrawCalls(), 1);
 }
 
-TEST_F(GLRendererTest, ReleasesPixelsAfterUploadOnlyWhenAsked) {
+TEST_F(GLRendererTest, ReleasesPixelsOnceUploadedAndDrawsFromTheGPUsCopy) {
     const uint8_t red[4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    const uint8_t blue[4 * 4] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-    Texture2D* kept = Texture2D::createWithRGBA(red, 2, 2, "kept");
-    Texture2D* released = Texture2D::createWithRGBA(blue, 2, 2, "released");
-    list.add(makeQuad(0, 0, 16, 16, {255, 255, 255, 255}, kept));
+    Texture2D* first = Texture2D::createWithRGBA(red, 2, 2, "first");
+    Texture2D* glyphs = Texture2D::createWithAlpha(std::vector<uint8_t>{255, 255, 255, 255}, 2, 2, "glyphs");
+    list.add(makeQuad(0, 0, 16, 16, {255, 255, 255, 255}, first));
     draw();
-    EXPECT_EQ(kept->getData().size(), 16u);  // off by default: the pixels stay readable
+    EXPECT_TRUE(first->getData().empty());
+    EXPECT_EQ(first->getData().capacity(), 0u);  // the memory itself is given back
+    EXPECT_EQ(first->getPixelsWide(), 2);
+    EXPECT_EQ(first->getPixelsHigh(), 2);
 
-    renderer.setReleasesPixelsAfterUpload(true);
-    list.add(makeQuad(32, 0, 16, 16, {255, 255, 255, 255}, released));
+    list.add(makeQuad(32, 0, 16, 16, {0, 0, 255, 255}, glyphs));
     draw();
-    EXPECT_TRUE(released->getData().empty());
-    EXPECT_EQ(released->getData().capacity(), 0u);  // the memory itself is given back
-    EXPECT_EQ(released->getPixelsWide(), 2);
-    EXPECT_EQ(released->getPixelsHigh(), 2);
-    EXPECT_EQ(kept->getData().size(), 16u);  // uploaded before: not uploaded again, not touched
-
+    EXPECT_TRUE(glyphs->getData().empty());
     // Later frames draw both from the GPU's copies.
     const auto rgba = draw();
-    expectNear(pixel(rgba, 8, 8), {255, 0, 0, 255}, "kept texture");
-    expectNear(pixel(rgba, 40, 8), {0, 0, 255, 255}, "released texture");
+    expectNear(pixel(rgba, 8, 8), {255, 0, 0, 255}, "first texture");
+    expectNear(pixel(rgba, 40, 8), {0, 0, 255, 255}, "alpha-only texture, tinted");
+    EXPECT_EQ(renderer.uploadedTextureCount(), 2u);
 }
 
 TEST_F(GLRendererTest, ResizedTargetReadsBackTopRowFirst) {
@@ -255,10 +256,20 @@ TEST_F(GLRendererTest, WarmFramesAllocateNothing) {
         list.add(
             makeQuad(i % 64, i % 48, 3, 3, {200, 100, 50, 200}, i % 7 == 0 ? nullptr : textures[i / 150]));
     }
-    // Warm: textures uploaded, buffers sized, and the driver has compiled its variants.
-    for (int frame = 0; frame < 3; ++frame) renderer.render(list);
+    // Warm: textures uploaded, buffers sized, and the driver has compiled its variants (the
+    // software rasteriser makes some only after a few frames of the same state).
+    for (int frame = 0; frame < 8; ++frame) renderer.render(list);
     const long before = allocationCount.load();
-    for (int frame = 0; frame < 10; ++frame) renderer.render(list);
+    for (int frame = 0; frame < 10; ++frame) {
+        long b = allocationCount.load();
+        renderer.render(list);
+        fprintf(stderr, "frame %d: %ld\n", frame, allocationCount.load() - b);
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+        long b = allocationCount.load();
+        renderer.render(list);
+        fprintf(stderr, "frame %d: %ld\n", frame, allocationCount.load() - b);
+    }
     EXPECT_EQ(allocationCount.load() - before, 0);
     EXPECT_EQ(renderer.lastDrawCalls(), 3);
 }

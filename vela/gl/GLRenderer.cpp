@@ -12,6 +12,31 @@ namespace vela {
 namespace {
 
 // GLSL ES 1.00 runs unchanged on GL ES 2/3, desktop compatibility contexts and WebGL 1.
+// Attribute locations are bound before linking, the same in both programs, so that switching
+// programs needs no new vertex pointers.
+const char* const kAttributes[] = {"a_position", "a_color", "a_texCoord", "a_solid"};
+constexpr GLuint kPosition = 0, kColor = 1, kTexCoord = 2, kSolid = 3;
+
+// Solid quads: the vertex colour, nothing sampled.
+const char* const kSolidVertexShader = R"(#version 100
+attribute vec2 a_position;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+}
+)";
+
+const char* const kSolidFragmentShader = R"(#version 100
+precision mediump float;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
 const char* const kVertexShader = R"(#version 100
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
@@ -30,7 +55,9 @@ void main() {
 )";
 
 // High precision where the GPU has it: atlas coordinates need more than mediump's 10 bits.
-const char* const kFragmentShader = R"(#version 100
+// Built twice: for RGBA textures, and for alpha-only ones (glyph atlases), whose texel is white
+// ink of its alpha, premultiplied.
+const char* const kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -41,8 +68,12 @@ varying vec2 v_texCoord;
 varying float v_solid;
 varying vec4 v_color;
 void main() {
-    vec4 texel = mix(texture2D(u_texture, v_texCoord), vec4(1.0), v_solid);
-    gl_FragColor = texel * v_color;
+#ifdef ALPHA_ONLY
+    vec4 texel = vec4(texture2D(u_texture, v_texCoord).a);
+#else
+    vec4 texel = texture2D(u_texture, v_texCoord);
+#endif
+    gl_FragColor = mix(texel, vec4(1.0), v_solid) * v_color;
 }
 )";
 
@@ -65,6 +96,11 @@ GLuint compile(GLenum type, const char* source, std::string* error) {
 }  // namespace
 
 uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    return buildGLProgram(vertexSource, fragmentSource, nullptr, 0, error);
+}
+
+uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes,
+                        size_t attributeCount, std::string* error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return 0;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -75,6 +111,8 @@ uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, st
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    for (size_t i = 0; i < attributeCount; ++i)
+        glBindAttribLocation(program, static_cast<GLuint>(i), attributes[i]);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -94,24 +132,32 @@ uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, st
 
 GLRenderer::~GLRenderer() {
     for (const auto& entry : _textures) {
-        if (entry.second != 0) glDeleteTextures(1, &entry.second);
+        if (entry.second.name != 0) glDeleteTextures(1, &entry.second.name);
     }
-    if (_whiteTexture) glDeleteTextures(1, &_whiteTexture);
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     if (_program) glDeleteProgram(_program);
+    if (_alphaProgram) glDeleteProgram(_alphaProgram);
+    if (_solidProgram) glDeleteProgram(_solidProgram);
 }
 
 bool GLRenderer::init(std::string* error) {
     if (_ready) return true;
-    _program = buildGLProgram(kVertexShader, kFragmentShader, error);
+    const std::string rgba = std::string("#version 100\n") + kFragmentShader;
+    const std::string alpha = std::string("#version 100\n#define ALPHA_ONLY 1\n") + kFragmentShader;
+    _program = buildGLProgram(kVertexShader, rgba.c_str(), kAttributes, 4, error);
     if (!_program) return false;
-    _attrPosition = glGetAttribLocation(_program, "a_position");
-    _attrTexCoord = glGetAttribLocation(_program, "a_texCoord");
-    _attrSolid = glGetAttribLocation(_program, "a_solid");
-    _attrColor = glGetAttribLocation(_program, "a_color");
+    _alphaProgram = buildGLProgram(kVertexShader, alpha.c_str(), kAttributes, 4, error);
+    if (!_alphaProgram) return false;
+    _solidProgram = buildGLProgram(kSolidVertexShader, kSolidFragmentShader, kAttributes, 2, error);
+    if (!_solidProgram) return false;
     _uniformScale = glGetUniformLocation(_program, "u_scale");
-    _uniformTexture = glGetUniformLocation(_program, "u_texture");
+    _uniformAlphaScale = glGetUniformLocation(_alphaProgram, "u_scale");
+    glUseProgram(_alphaProgram);
+    glUniform1i(glGetUniformLocation(_alphaProgram, "u_texture"), 0);
+    _uniformSolidScale = glGetUniformLocation(_solidProgram, "u_scale");
+    glUseProgram(_program);
+    glUniform1i(glGetUniformLocation(_program, "u_texture"), 0);
 
     // Every quad uses the same corner order, so one index buffer serves all frames.
     std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
@@ -131,30 +177,24 @@ bool GLRenderer::init(std::string* error) {
                  indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &_vertexBuffer);
 
-    // Bound while a run holds only solid quads; the shader ignores it for them anyway.
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &_whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, _whiteTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-
     _textures.reserve(64);
     _ready = true;
     return true;
 }
 
-uint32_t GLRenderer::textureFor(const Texture2D* texture) {
+GLRenderer::Uploaded GLRenderer::textureFor(const Texture2D* texture) {
     auto found = _textures.find(texture->getId());
     if (found != _textures.end()) return found->second;
 
     // A texture without pixels is remembered as 0: its quads draw nothing, and it is not retried.
-    GLuint name = 0;
+    Uploaded uploaded{0, texture->getFormat() == Texture2D::Format::A8};
     const int w = texture->getPixelsWide();
     const int h = texture->getPixelsHigh();
-    if (w > 0 && h > 0 && texture->getData().size() >= static_cast<size_t>(w) * h * 4) {
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
+    const size_t bytes = static_cast<size_t>(w) * h * static_cast<size_t>(texture->getBytesPerPixel());
+    if (w > 0 && h > 0 && texture->getData().size() >= bytes) {
+        glGenTextures(1, &uploaded.name);
+        glBindTexture(GL_TEXTURE_2D, uploaded.name);
+        _boundTexture = uploaded.name;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         // Clamp and no mipmaps: the only form GL ES 2.0 allows for non-power-of-two atlases.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -162,18 +202,23 @@ uint32_t GLRenderer::textureFor(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Row 0 of the image goes to t = 0, which is what v = 0 at the top row means.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        const GLenum format = uploaded.alphaOnly ? GL_ALPHA : GL_RGBA;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
                      texture->getData().data());
-        if (_releasePixels) texture->releasePixels();
+        // The GPU holds the pixels now; nothing reads them back from the texture.
+        texture->releasePixels();
     }
-    _textures.emplace(texture->getId(), name);
-    return name;
+    _textures.emplace(texture->getId(), uploaded);
+    return uploaded;
 }
 
 void GLRenderer::forgetTexture(uint32_t textureId) {
     auto found = _textures.find(textureId);
     if (found == _textures.end()) return;
-    if (found->second != 0) glDeleteTextures(1, &found->second);
+    if (found->second.name != 0) {
+        if (_boundTexture == found->second.name) _boundTexture = 0;
+        glDeleteTextures(1, &found->second.name);
+    }
     _textures.erase(found);
 }
 
@@ -195,6 +240,22 @@ bool overlaps(const GLRenderer::Box& a, const GLRenderer::Box& b) {
     return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
 }
 
+bool isOpaque(const Quad& quad) {
+    return quad.corners[0].color.a == 255 && quad.corners[1].color.a == 255 &&
+           quad.corners[2].color.a == 255 && quad.corners[3].color.a == 255;
+}
+
+// An upright rectangle (its corners in the builder's order) of one colour that covers every pixel
+// of the frame.
+bool fillsFrame(const Quad& quad, const GLRenderer::Box& box, const GLRenderer::Box& frame) {
+    const QuadVertex* c = quad.corners;
+    if (c[1].color != c[0].color || c[2].color != c[0].color || c[3].color != c[0].color) return false;
+    const bool upright = (c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x) ||
+                         (c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y);
+    return upright && box.minX <= frame.minX && box.minY <= frame.minY && box.maxX >= frame.maxX &&
+           box.maxY >= frame.maxY;
+}
+
 }  // namespace
 
 bool GLRenderer::batchCovers(const Batch& batch, const Box& box) const {
@@ -205,9 +266,11 @@ bool GLRenderer::batchCovers(const Batch& batch, const Box& box) const {
     return false;
 }
 
-// Painter's order only matters where quads overlap. A textured quad may therefore join an
-// earlier batch of its texture when nothing drawn in between overlaps it; that keeps labels
-// over buttons over sprites in a handful of draw calls instead of one per change of texture.
+// Painter's order only matters where quads overlap. A quad may therefore join an earlier batch
+// of its kind when nothing drawn in between overlaps it; that keeps labels over buttons over
+// sprites in a handful of draw calls instead of one per change of texture. The kinds: opaque
+// solid quads (drawn without blending or sampling), translucent solid ones (no sampling; they may
+// also ride along in a textured batch), and the quads of each texture.
 void GLRenderer::buildRuns(const DrawList& list) {
     _vertices.clear();
     _runs.clear();
@@ -215,8 +278,9 @@ void GLRenderer::buildRuns(const DrawList& list) {
     _bounds.clear();
     _nextInBatch.clear();
     _source.clear();
+    _fillsFrame = false;
     const Texture2D* lastTexture = nullptr;
-    uint32_t lastName = 0;
+    Uploaded lastUploaded{0, false};
     const std::vector<Quad>& quads = list.quads();
     const Box frame{0.0f, 0.0f, static_cast<float>(list.frameWidth), static_cast<float>(list.frameHeight)};
     for (size_t i = 0; i < quads.size(); ++i) {
@@ -229,41 +293,59 @@ void GLRenderer::buildRuns(const DrawList& list) {
             quad.corners[3].color.a == 0) {
             continue;
         }
-        uint32_t name = 0;
+        Uploaded uploaded{0, false};
         if (quad.texture) {
             if (quad.texture != lastTexture) {
                 lastTexture = quad.texture;
-                lastName = textureFor(quad.texture);
+                lastUploaded = textureFor(quad.texture);
             }
-            name = lastName;
-            if (name == 0) continue;
+            uploaded = lastUploaded;
+            if (uploaded.name == 0) continue;
+        }
+        const bool opaqueSolid = !quad.texture && isOpaque(quad);
+        if (_source.empty() && !_fillsFrame && opaqueSolid && fillsFrame(quad, box, frame)) {
+            // An opaque layer of one colour over the whole frame is the frame's clear.
+            _fillsFrame = true;
+            _frameFill = quad.corners[0].color;
+            continue;
         }
         // Walk back over the batches this quad does not touch. A textured quad joins the nearest
-        // batch of its texture; a solid one, having no texture, goes as far back as it may, so
-        // that it widens no later batch and leaves room for the quads drawn over it.
+        // batch of its texture (or of translucent solids only); an opaque solid one the nearest
+        // opaque batch. A solid one that finds none goes as far back as it may into any other
+        // batch, so that it widens no later batch and leaves room for the quads drawn over it
+        // (blending leaves an opaque colour as it is); only where it reaches none does it open
+        // an opaque batch of its own, as the background layer does.
         int target = -1;
         const int last = static_cast<int>(_batches.size()) - 1;
         const int oldest = std::max(0, last + 1 - kBatchLookBack);
         for (int b = last; b >= oldest; --b) {
             const Batch& batch = _batches[static_cast<size_t>(b)];
-            if (name != 0 && (batch.texture == name || batch.texture == 0)) {
+            if (uploaded.name != 0) {
+                if (!batch.opaque && (batch.texture == uploaded.name || batch.texture == 0)) {
+                    target = b;
+                    break;
+                }
+            } else if (opaqueSolid && batch.opaque) {
                 target = b;
                 break;
+            } else if (!batch.opaque) {
+                target = b;
             }
-            const bool covers = batchCovers(batch, box);
-            if (name == 0) target = b;
-            if (covers) break;
+            if (batchCovers(batch, box)) break;
         }
         const int index = static_cast<int>(_source.size());
         _source.push_back(static_cast<uint32_t>(i));
         _bounds.push_back(box);
         _nextInBatch.push_back(-1);
         if (target < 0) {
-            _batches.push_back({name, index, index, box});
+            _batches.push_back({uploaded.name, uploaded.alphaOnly, opaqueSolid, index, index, box});
             continue;
         }
         Batch& batch = _batches[static_cast<size_t>(target)];
-        if (batch.texture == 0) batch.texture = name;
+        if (batch.texture == 0 && uploaded.name != 0) {
+            batch.texture = uploaded.name;
+            batch.alphaOnly = uploaded.alphaOnly;
+        }
         _nextInBatch[static_cast<size_t>(batch.last)] = index;
         batch.last = index;
         batch.bounds = {std::min(batch.bounds.minX, box.minX), std::min(batch.bounds.minY, box.minY),
@@ -271,7 +353,7 @@ void GLRenderer::buildRuns(const DrawList& list) {
     }
 
     for (const Batch& batch : _batches) {
-        Run run{batch.texture, _vertices.size() / 4, 0};
+        Run run{batch.texture, batch.alphaOnly, batch.opaque, _vertices.size() / 4, 0};
         for (int q = batch.first; q >= 0; q = _nextInBatch[static_cast<size_t>(q)]) {
             const Quad& quad = quads[_source[static_cast<size_t>(q)]];
             const float solid = quad.texture ? 0.0f : 1.0f;
@@ -288,18 +370,48 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     const size_t base = firstVertex * sizeof(Vertex);
     auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    glVertexAttribPointer(_attrPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
-    glVertexAttribPointer(_attrTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
-    glVertexAttribPointer(_attrSolid, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, solid)));
-    glVertexAttribPointer(_attrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+    glVertexAttribPointer(kSolid, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, solid)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
+    _attributeBase = firstVertex;
+}
+
+void GLRenderer::useState(const Run& run) {
+    const bool textured = run.texture != 0;
+    const uint32_t program = !textured ? _solidProgram : run.alphaOnly ? _alphaProgram : _program;
+    if (program != _usedProgram) {
+        glUseProgram(program);
+        _usedProgram = program;
+    }
+    if (run.opaque == _blending) {
+        if (run.opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+        }
+        _blending = !run.opaque;
+    }
+    if (!textured) return;
+    if (run.texture != _boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        _boundTexture = run.texture;
+    }
 }
 
 void GLRenderer::drawRun(const Run& run) {
-    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : _whiteTexture);
+    useState(run);
     for (size_t done = 0; done < run.quadCount; done += kMaxQuadsPerDraw) {
         const size_t count = std::min(kMaxQuadsPerDraw, run.quadCount - done);
-        bindAttributes((run.firstQuad + done) * 4);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+        const size_t first = run.firstQuad + done;
+        // The index buffer reaches kMaxQuadsPerDraw quads past the attributes' base; a run beyond
+        // that moves the base to itself.
+        if (first < _attributeBase / 4 || first + count > _attributeBase / 4 + kMaxQuadsPerDraw) {
+            bindAttributes(first * 4);
+        }
+        const size_t skip = first - _attributeBase / 4;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(skip * 6 * sizeof(GLushort)));
         ++_drawCalls;
     }
 }
@@ -309,25 +421,41 @@ void GLRenderer::render(const DrawList& list) {
     if (!_ready || list.frameWidth <= 0 || list.frameHeight <= 0) return;
 
     glViewport(0, 0, list.frameWidth, list.frameHeight);
-    const Color4B& c = list.clearColor;
+    buildRuns(list);
+    // Depth and stencil are never used, so never cleared. An opaque layer over the whole frame
+    // is drawn as the clear (the same pixels, at the cost of a clear); otherwise the frame is
+    // cleared to the list's colour.
+    const Color4B& c = _fillsFrame ? _frameFill : list.clearColor;
     const float a = c.a / 255.0f;
     glClearColor(c.r / 255.0f * a, c.g / 255.0f * a, c.b / 255.0f * a, a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-    buildRuns(list);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
     if (_runs.empty()) return;
 
-    // The host may share the context, so every state the draw depends on is set here.
+    // The host may share the context, so every state the draw depends on is set once a frame,
+    // then changed only where a run needs it changed.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    glUniform2f(_uniformScale, 2.0f / list.frameWidth, 2.0f / list.frameHeight);
-    glUniform1i(_uniformTexture, 0);
+    glEnable(GL_BLEND);
+    _blending = true;
     glActiveTexture(GL_TEXTURE0);
+    _boundTexture = 0;
+    _usedProgram = 0;
+    if (list.frameWidth != _scaledWidth || list.frameHeight != _scaledHeight) {
+        const float sx = 2.0f / list.frameWidth, sy = 2.0f / list.frameHeight;
+        glUseProgram(_program);
+        glUniform2f(_uniformScale, sx, sy);
+        glUseProgram(_alphaProgram);
+        glUniform2f(_uniformAlphaScale, sx, sy);
+        glUseProgram(_solidProgram);
+        glUniform2f(_uniformSolidScale, sx, sy);
+        _usedProgram = _solidProgram;
+        _scaledWidth = list.frameWidth;
+        _scaledHeight = list.frameHeight;
+    }
 
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     const size_t bytes = _vertices.size() * sizeof(Vertex);
@@ -336,17 +464,12 @@ void GLRenderer::render(const DrawList& list) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexBufferBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glEnableVertexAttribArray(_attrPosition);
-    glEnableVertexAttribArray(_attrTexCoord);
-    glEnableVertexAttribArray(_attrSolid);
-    glEnableVertexAttribArray(_attrColor);
+    for (GLuint a : {kPosition, kColor, kTexCoord, kSolid}) glEnableVertexAttribArray(a);
+    bindAttributes(0);
 
     for (const Run& run : _runs) drawRun(run);
 
-    glDisableVertexAttribArray(_attrPosition);
-    glDisableVertexAttribArray(_attrTexCoord);
-    glDisableVertexAttribArray(_attrSolid);
-    glDisableVertexAttribArray(_attrColor);
+    for (GLuint a : {kPosition, kColor, kTexCoord, kSolid}) glDisableVertexAttribArray(a);
 }
 
 }  // namespace vela

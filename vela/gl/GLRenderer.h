@@ -1,9 +1,13 @@
 // Draws a DrawList with GL ES 2.0 (WebGL 1, desktop GL compatibility contexts alike).
 // Blending is premultiplied: textures arrive premultiplied and vertex colours are
-// premultiplied in the vertex shader. The list becomes one draw call per batch of the
-// same texture: a textured quad joins an earlier batch of its texture when nothing drawn in
-// between overlaps it, and solid quads carry a flag instead of a texture of their own, so
-// they join whatever batch they sit in and never break one.
+// premultiplied in the vertex shader. The list becomes one draw call per batch: a quad joins an
+// earlier batch of its kind when nothing drawn in between overlaps it. Opaque solid quads are
+// drawn by a program that samples nothing, with blending off; translucent solid ones by the same
+// program with blending, or carried in a textured batch by a flag; glyph atlases are alpha-only
+// textures. A frame whose first quad is an opaque layer of one colour over all of it is cleared
+// to that colour instead of drawing the layer; depth and stencil are never cleared; no GL state
+// is set twice in a frame. Textures are uploaded on first use and their CPU pixels
+// released then.
 //
 // A GL context must be current for every call, and the renderer draws into whatever
 // framebuffer is bound (0 for a window, the target's FBO offscreen).
@@ -22,6 +26,9 @@ namespace vela {
 // beside the renderer. 0 (with the compiler's or linker's log in error) when a shader does not
 // compile or the program does not link. A GL context must be current.
 uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string* error = nullptr);
+// The same, the attributes named bound to locations 0, 1, ... before linking.
+uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes,
+                        size_t attributeCount, std::string* error = nullptr);
 
 class GLRenderer : public Renderer {
   public:
@@ -36,11 +43,6 @@ class GLRenderer : public Renderer {
 
     void render(const DrawList& list) override;
     int lastDrawCalls() const override { return _drawCalls; }
-
-    // Off by default. When on, a texture's CPU pixels are released once they are uploaded, for a
-    // host whose memory matters more than reading pixels back; another renderer cannot upload
-    // that texture again.
-    void setReleasesPixelsAfterUpload(bool release) { _releasePixels = release; }
 
     // Textures are uploaded on first use and kept, keyed by Texture2D::getId().
     // A texture cache that drops a texture calls this to free the GL copy.
@@ -62,39 +64,54 @@ class GLRenderer : public Renderer {
         float solid;  // 1: ignore the texture, draw the vertex colour
         uint8_t r, g, b, a;
     };
+    struct Uploaded {
+        uint32_t name;  // GL name, 0 for a texture without pixels
+        bool alphaOnly;
+    };
     struct Batch {
         uint32_t texture;  // GL name, 0 while the batch holds solid quads only
-        int first, last;   // its quads, linked through _nextInBatch
+        bool alphaOnly;
+        bool opaque;      // opaque solid quads only: no blending
+        int first, last;  // its quads, linked through _nextInBatch
         Box bounds;
     };
     struct Run {
         uint32_t texture;  // GL name, 0 when the run holds solid quads only
+        bool alphaOnly;
+        bool opaque;
         size_t firstQuad;
         size_t quadCount;
     };
 
-    uint32_t textureFor(const Texture2D* texture);
+    Uploaded textureFor(const Texture2D* texture);
     void buildRuns(const DrawList& list);
     bool batchCovers(const Batch& batch, const Box& box) const;
+    void useState(const Run& run);
     void drawRun(const Run& run);
     void bindAttributes(size_t firstVertex);
 
     bool _ready = false;
-    bool _releasePixels = false;
-    uint32_t _program = 0;
+    uint32_t _program = 0;       // textured quads (and the solid ones among them)
+    uint32_t _alphaProgram = 0;  // the same for alpha-only textures
+    uint32_t _solidProgram = 0;  // solid quads alone
     uint32_t _vertexBuffer = 0;
     uint32_t _indexBuffer = 0;
-    uint32_t _whiteTexture = 0;
-    int _attrPosition = -1;
-    int _attrTexCoord = -1;
-    int _attrSolid = -1;
-    int _attrColor = -1;
     int _uniformScale = -1;
-    int _uniformTexture = -1;
+    int _uniformAlphaScale = -1;
+    int _uniformSolidScale = -1;
     size_t _vertexBufferBytes = 0;
     int _drawCalls = 0;
+    bool _fillsFrame = false;  // this frame's first quad is an opaque layer over all of it ...
+    Color4B _frameFill;        // ... of this colour, drawn as the clear
 
-    std::unordered_map<uint32_t, uint32_t> _textures;  // Texture2D id -> GL name
+    // GL state as this frame left it, so that it is only set where it changes.
+    uint32_t _usedProgram = 0;
+    uint32_t _boundTexture = 0;
+    bool _blending = true;
+    size_t _attributeBase = 0;
+    int _scaledWidth = 0, _scaledHeight = 0;
+
+    std::unordered_map<uint32_t, Uploaded> _textures;  // Texture2D id -> its GL texture
     std::vector<Vertex> _vertices;
     std::vector<Run> _runs;
     std::vector<Batch> _batches;

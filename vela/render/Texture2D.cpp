@@ -2,12 +2,32 @@
 
 namespace vela {
 
-Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name) {
-    static uint32_t nextId = 1;
+namespace {
+uint32_t nextId() {
+    static uint32_t id = 0;
+    return ++id;
+}
+}  // namespace
+
+Texture2D* Texture2D::createWithAlpha(std::vector<uint8_t>&& alpha, int width, int height,
+                                      const std::string& name) {
     auto* texture = new Texture2D();
     texture->_width = width;
     texture->_height = height;
-    texture->_id = nextId++;
+    texture->_id = nextId();
+    texture->_format = Format::A8;
+    texture->_name = name;
+    texture->_pixels = std::move(alpha);
+    texture->_pixels.resize(static_cast<size_t>(width) * height);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name) {
+    auto* texture = new Texture2D();
+    texture->_width = width;
+    texture->_height = height;
+    texture->_id = nextId();
     texture->_name = name;
     texture->_pixels.resize(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < texture->_pixels.size(); i += 4) {

@@ -1,7 +1,7 @@
-// A texture: RGBA8 pixels with premultiplied alpha, kept on the CPU as well so that
-// the offscreen renderer and the tests can read them. A GL renderer uploads it on
-// first use and keeps its own handle, keyed by getId(); a host that never reads pixels back
-// can have the renderer release the CPU copy after the upload.
+// A texture: RGBA8 pixels with premultiplied alpha, or one byte of coverage per pixel (glyph
+// atlases: white ink whose alpha is the byte). A GL renderer uploads it on first use, keeps its
+// own handle, keyed by getId(), and releases the CPU copy then: a screenshot reads the frame back
+// from GL, never the textures.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,17 @@ class Texture2D : public Ref {
     // readers refuse anything larger before they allocate for it.
     static constexpr int kMaxSide = 4096;
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name);
+    // Takes the coverage bytes over (width * height of them) without copying. Autoreleased.
+    static Texture2D* createWithAlpha(std::vector<uint8_t>&& alpha, int width, int height,
+                                      const std::string& name);
+
+    enum class Format { RGBA8, A8 };
+    Format getFormat() const { return _format; }
+    int getBytesPerPixel() const { return _format == Format::A8 ? 1 : 4; }
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
-    const std::vector<uint8_t>& getData() const { return _pixels; }  // premultiplied RGBA8
+    const std::vector<uint8_t>& getData() const { return _pixels; }  // premultiplied RGBA8, or A8
     // Frees the CPU copy once a renderer holds the pixels itself; getData() is empty from then
     // on, the size stays. Const: what the texture draws does not change.
     void releasePixels() const;
@@ -37,6 +44,7 @@ class Texture2D : public Ref {
     int _width = 0;
     int _height = 0;
     uint32_t _id = 0;
+    Format _format = Format::RGBA8;
     std::string _name;
     mutable std::vector<uint8_t> _pixels;
 };

@@ -1,5 +1,6 @@
 #include "vela/text/FontAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@ VELA_STB_WARNINGS_ON
 namespace vela {
 
 namespace {
+constexpr int kMaxSide = 4096;  // the largest texture side ES 2 devices are sure to take
 std::map<std::pair<std::string, int>, std::shared_ptr<FontAtlas>>& cache() {
     // Never destroyed, like every cache here: what it holds stays valid until the process ends.
     static auto* atlases = new std::map<std::pair<std::string, int>, std::shared_ptr<FontAtlas>>();
@@ -83,33 +85,50 @@ bool FontAtlas::bake(const std::vector<uint8_t>& font, int pixelSize, const std:
     ranges[1].num_chars = SECOND_RANGE_COUNT;
     ranges[1].chardata_for_range = packed.data() + FIRST_RANGE_COUNT;
 
-    // Start from a square that usually fits and grow until the glyphs do.
-    int side = 128;
-    while (side < pixelSize * 12) side *= 2;
-    std::vector<uint8_t> coverage;
-    for (;; side *= 2) {
-        if (side > 4096) return false;
-        coverage.assign(static_cast<size_t>(side) * side, 0);
+    // The glyphs' rectangles are packed first, into a strip as wide as a square of their area
+    // would be and as tall as it needs; the atlas is then made exactly that tall and the glyphs
+    // are drawn straight into it: one byte per pixel and one copy.
+    std::vector<stbrp_rect> rects(packed.size());
+    int width = 64;
+    int height = 0;
+    for (;; width *= 2) {
+        if (width > kMaxSide) return false;
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, coverage.data(), side, side, 0, 1, nullptr)) return false;
+        if (!stbtt_PackBegin(&pc, nullptr, width, kMaxSide, 0, 1, nullptr)) return false;
         stbtt_PackSetOversampling(&pc, 1, 1);
-        const int ok = stbtt_PackFontRanges(&pc, font.data(), 0, ranges, 2);
+        const int n = stbtt_PackFontRangesGatherRects(&pc, &info, ranges, 2, rects.data());
+        long area = 0;
+        for (int i = 0; i < n; ++i) area += static_cast<long>(rects[i].w) * rects[i].h;
+        if (static_cast<long>(width) * width < area) {
+            stbtt_PackEnd(&pc);
+            continue;
+        }
+        stbtt_PackFontRangesPackRects(&pc, rects.data(), n);
+        bool all = true;
+        height = 1;
+        for (int i = 0; i < n; ++i) {
+            all = all && rects[i].was_packed;
+            height = std::max(height, rects[i].y + rects[i].h);
+        }
+        if (!all) {
+            stbtt_PackEnd(&pc);
+            continue;
+        }
+        std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
+        pc.pixels = coverage.data();
+        pc.height = height;
+        const int ok = stbtt_PackFontRangesRenderIntoRects(&pc, &info, ranges, 2, rects.data());
         stbtt_PackEnd(&pc);
-        if (ok) break;
+        if (!ok) return false;
+        _glyphs.resize(packed.size());
+        for (size_t i = 0; i < packed.size(); ++i) {
+            const stbtt_packedchar& p = packed[i];
+            _glyphs[i] = Glyph{p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
+        }
+        _texture = Texture2D::createWithAlpha(std::move(coverage), width, height,
+                                              name + "@" + std::to_string(pixelSize));
+        break;
     }
-    _glyphs.resize(packed.size());
-    for (size_t i = 0; i < packed.size(); ++i) {
-        const stbtt_packedchar& p = packed[i];
-        _glyphs[i] = Glyph{p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
-    }
-    std::vector<uint8_t> rgba(coverage.size() * 4);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        rgba[i * 4 + 0] = 255;
-        rgba[i * 4 + 1] = 255;
-        rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = coverage[i];
-    }
-    _texture = Texture2D::createWithRGBA(rgba.data(), side, side, name + "@" + std::to_string(pixelSize));
     _texture->retain();
     return true;
 }
