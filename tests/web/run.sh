@@ -39,3 +39,4 @@ fi
 echo "== web: headless Chromium"
 LANES_WEB_SITE="$site" LANES_HEADLESS="$native/hosts/headless/lanes-headless" \
   LANES_LEVELS="$native/tools/levels/levels" node --test tests/web/game.test.js
+LANES_WEB_SITE="$site" node --test tests/web/visit.test.js

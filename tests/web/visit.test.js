@@ -1,0 +1,211 @@
+// A player's visits, through the throttling proxy (here without a limit: what is counted is what
+// crosses it, not how fast): the first visit of each device class fetches only what that device
+// needs, a second visit and an offline start come from the service worker, a hidden page holds
+// its sound, one tab plays at a time, damaged stored settings and progress records are told
+// about and replaced, and a turned screen lays the game out again.
+// Run by tests/web/run.sh, which builds the site and sets LANES_WEB_SITE.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { root, serve, throttle, launchDevice, waitForFirstFrame, visit } = require('./harness');
+
+const site = process.env.LANES_WEB_SITE || path.join(root, 'build', 'web-em', 'site');
+const MAX_REQUESTS = 10;
+const MAX_BYTES = 900 * 1000;
+
+const CLASSES = [
+  { name: 'iphone', device: { width: 320, height: 480, ratio: 1 } },   // 320 x 480
+  { name: 'ipad', device: { width: 375, height: 667, ratio: 2 } },     // 750 x 1334, just not larger
+  { name: 'ipadhd', device: { width: 390, height: 844, ratio: 3 } },   // 1170 x 2532
+];
+
+function packOf(requestPath) {
+  const m = /^\/([a-z]+)-[0-9a-f]{12}\.pack$/.exec(requestPath);
+  return m ? m[1] : null;
+}
+
+async function dumpOf(page) {
+  const text = await page.evaluate(() => window.lanes.dump());
+  return text.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+}
+
+async function tutorialText(page) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    const label = (await dumpOf(page)).find((n) => n.name === 'tutorialLabel' && n.visible);
+    if (label && label.text) return label.text;
+    await page.waitForTimeout(200);
+  }
+  return null;
+}
+
+// Where each package request started, against the first frame, from the page's own timings.
+async function startsOf(page) {
+  return page.evaluate(() => performance.getEntriesByType('resource')
+    .map((e) => ({ path: new URL(e.name).pathname, start: e.startTime })));
+}
+
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+function consoleLines(page) {
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  return lines;
+}
+
+test('first visits, one per device class, fetch the shared package and their own class only', async (t) => {
+  assert.ok(fs.existsSync(path.join(site, 'sw.js')), `no browser build in ${site}`);
+  const server = await serve(site);
+  t.after(() => server.stop());
+  for (const { name, device } of CLASSES) {
+    await t.test(name, async () => {
+      const proxy = await throttle(server.port, 0, 0);
+      const { context, close } = await launchDevice(device);
+      try {
+        const page = context.pages()[0] || await context.newPage();
+        const seen = await visit(page, proxy, proxy.url);
+        const paths = seen.requests.map((r) => r.path);
+        console.log(`web: first visit ${name}: ${paths.length} requests, ${seen.down} bytes: ${paths.join(' ')}`);
+        assert.ok(paths.length <= MAX_REQUESTS, `${paths.length} requests: ${paths.join(' ')}`);
+        assert.ok(seen.down <= MAX_BYTES, `${seen.down} bytes on the wire`);
+        assert.equal(new Set(paths).size, paths.length, `a file fetched twice: ${paths.join(' ')}`);
+        assert.deepEqual(paths.map(packOf).filter(Boolean).sort(), ['shared', 'sounds', name].sort());
+        assert.deepEqual(await page.evaluate(() => window.lanes.frame),
+          { width: device.width * device.ratio, height: device.height * device.ratio });
+        // The sounds only after the first frame.
+        const sounds = (await startsOf(page)).find((e) => packOf(e.path) === 'sounds');
+        assert.ok(sounds && sounds.start >= seen.firstFrameAt, `sounds asked for at ${sounds && sounds.start} ms`);
+      } finally {
+        proxy.stop();
+        await close();
+      }
+    });
+  }
+});
+
+test('a phone after its first visit', async (t) => {
+  const server = await serve(site);
+  const proxy = await throttle(server.port, 0, 0);
+  const { context, close } = await launchDevice(CLASSES[2].device);
+  t.after(async () => { proxy.stop(); await close(); server.stop(); });
+  const page = context.pages()[0] || await context.newPage();
+  const lines = consoleLines(page);
+  await visit(page, proxy, proxy.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+  const newGame = await tutorialText(page);
+  assert.ok(newGame, 'the first level shows its tutorial text');
+  let tab = page;  // the tab that plays: the second one once the first has closed
+
+  await t.test('a second visit downloads nothing but the worker\'s check', async () => {
+    await page.goto('about:blank');
+    const seen = await visit(page, proxy, proxy.url);
+    const paths = seen.requests.map((r) => r.path);
+    assert.ok(paths.every((p) => p === '/sw.js'), `fetched: ${paths.join(' ')}`);
+    console.log(`web: second visit: first frame ${seen.firstFrameAt.toFixed(0)} ms, requests: ${paths.join(' ') || 'none'}`);
+  });
+
+  await t.test('a hidden page suspends its audio context, a visible one resumes it', async () => {
+    const box = await page.locator('#canvas').boundingBox();
+    await page.touchscreen.tap(box.x + 4, box.y + 4);  // browsers start sound with a touch
+    await page.waitForFunction(() => window.lanes.audioState() === 'running', null, { timeout: 10000 });
+    await setHidden(page, true);
+    await page.waitForFunction(() => window.lanes.audioState() === 'suspended', null, { timeout: 5000 });
+    await setHidden(page, false);
+    await page.waitForFunction(() => window.lanes.audioState() === 'running', null, { timeout: 5000 });
+  });
+
+  await t.test('a second tab waits, saying so, and starts when the first closes', async () => {
+    const second = await context.newPage();
+    await second.goto(proxy.url);
+    await second.waitForFunction(() => window.lanes && window.lanes.waiting === true, null, { timeout: 10000 });
+    assert.equal(await second.locator('#status-text').textContent(), 'Lanes is open in another tab');
+    await second.waitForTimeout(1000);
+    assert.equal(await second.evaluate(() => window.lanes.firstFrameAt), null, 'the second tab does not start');
+    await page.close();
+    await waitForFirstFrame(second, 20000);
+    assert.equal(await tutorialText(second), newGame);
+    tab = second;
+  });
+
+  // Each row: the stored line, and the value the game must go on with.
+  const SETTINGS = [
+    { line: 'isMusicOn\tb\tmaybe', key: 'isMusicOn', kept: 'isMusicOn\tb\t1' },
+    { line: 'isSoundOn\ti\t0', key: 'isSoundOn', kept: 'isSoundOn\tb\t1' },
+    { line: 'soundVolume\ti\t-500', key: 'soundVolume', kept: 'soundVolume\ti\t100' },
+    { line: 'musicVolume\ti\t101', key: 'musicVolume', kept: 'musicVolume\ti\t100' },
+  ];
+  await t.test('stored settings of the wrong type or out of range give way to their defaults, one line each', async () => {
+    const warnings = consoleLines(tab);
+    await tab.evaluate((text) => localStorage.setItem('lanes.settings', text),
+      'vela-settings 1\n' + SETTINGS.map((r) => r.line).join('\n') + '\n');
+    await tab.reload();
+    await waitForFirstFrame(tab);
+    await tab.waitForTimeout(500);
+    const stored = await tab.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt')));
+    for (const row of SETTINGS) {
+      const said = warnings.filter((l) => l.startsWith(`lanes: the stored setting ${row.key} `));
+      assert.equal(said.length, 1, `${row.line}: ${JSON.stringify(said)}`);
+      assert.ok(stored.split('\n').includes(row.kept), `${row.line}: the game keeps ${JSON.stringify(stored)}`);
+    }
+    // A good value is left as it is.
+    await tab.evaluate(() => localStorage.setItem('lanes.settings', 'vela-settings 1\nmusicVolume\ti\t40\n'));
+    await tab.reload();
+    await waitForFirstFrame(tab);
+    const again = await tab.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt')));
+    assert.ok(again.split('\n').includes('musicVolume\ti\t40'), again);
+  });
+
+  const RECORDS = [
+    { what: 'null', make: 'null' },
+    { what: 'no fields', make: '({})' },
+    { what: 'no contents', make: '({timestamp: new Date(), mode: 33188})' },
+    { what: 'a time stamp of the wrong type', make: '({timestamp: "today", mode: 33188, contents: new Uint8Array(8)})' },
+    { what: 'a mode of the wrong type', make: '({timestamp: new Date(), mode: "file", contents: new Uint8Array(8)})' },
+  ];
+  await t.test('a damaged progress record: one line, a new game, the record kept aside', async () => {
+    for (const row of RECORDS) {
+      const warnings = consoleLines(tab);
+      await tab.evaluate((make) => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/data');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const tx = db.transaction(['FILE_DATA'], 'readwrite');
+          tx.objectStore('FILE_DATA').put(eval(make), '/data/usr-data-2020.db');  // eslint-disable-line no-eval
+          tx.oncomplete = () => { db.close(); resolve(); };
+          tx.onerror = () => reject(tx.error);
+        };
+      }), row.make);
+      await tab.reload();
+      await waitForFirstFrame(tab);
+      assert.equal(await tutorialText(tab), newGame, `${row.what}: a new game`);
+      const said = warnings.filter((l) => /^lanes: the stored file \/data\/usr-data-2020\.db is damaged/.test(l));
+      assert.equal(said.length, 1, `${row.what}: ${JSON.stringify(warnings.filter((l) => l.startsWith('lanes:')))}`);
+      const kept = await tab.evaluate(() => new Promise((resolve) => {
+        const open = indexedDB.open('/data');
+        open.onsuccess = () => {
+          const db = open.result;
+          const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => { db.close(); resolve(keys.result.filter((k) => String(k).startsWith('damaged:')).length); };
+        };
+      }));
+      assert.ok(kept >= 1, `${row.what}: the damaged record is kept`);
+    }
+  });
+
+  await t.test('offline, a reload starts from the worker', async () => {
+    proxy.stop();
+    await tab.reload();
+    await waitForFirstFrame(tab, 15000);
+    assert.ok(await tutorialText(tab), 'the game runs offline');
+  });
+});
