@@ -4,15 +4,20 @@
 #include <memory>
 
 #include "game/app/GameAssets.h"
+#include "game/scenes/EditorScene.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LevelSelectionScene.h"
 #include "game/state/GameManager.h"
 #include "vela/2d/Scene.h"
+#include "vela/2d/SpriteFrameCache.h"
+#include "vela/2d/Transition.h"
 #include "vela/base/Director.h"
 #include "vela/base/Log.h"
 #include "vela/base/Scheduler.h"
 #include "vela/event/EventDispatcher.h"
 #include "vela/io/FileUtils.h"
 #include "vela/platform/GLView.h"
+#include "vela/render/TextureCache.h"
 
 namespace {
 
@@ -114,6 +119,42 @@ void GameApplication::rebuildOnLateProgress() {
         vela::log("GameApplication: progress arrived after the first scene; rebuilt on level %d\n", current);
         if (vela::Scene* scene = GameScene::createScene()) director->replaceScene(scene);
     });
+}
+
+namespace {
+
+// The scene the player sees or is about to see, built again.
+vela::Scene* rebuiltScene(vela::Director* director) {
+    vela::Scene* shown = director->getRunningScene();
+    if (auto* fade = dynamic_cast<vela::TransitionFade*>(shown)) shown = fade->getInScene();
+    if (dynamic_cast<LevelSelectionScene*>(shown)) return LevelSelectionScene::createScene();
+    if (dynamic_cast<EditorScene*>(shown)) return EditorScene::createScene();
+    return GameScene::createScene();
+}
+
+}  // namespace
+
+void GameApplication::applicationDidChangeFrameSize(float width, float height) {
+    vela::Director* director = vela::Director::getInstance();
+    vela::GLView* view = director->getOpenGLView();
+    if (!view || !director->getRunningScene()) return;
+    view->setFrameSize(width, height);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, vela::ResolutionPolicy::FIXED_WIDTH);
+    vela::log("siz %f %f", width, height);
+
+    const ScreenResource& resource = resourceForFrameHeight(height);
+    vela::FileUtils* files = vela::FileUtils::getInstance();
+    if (files->getSearchPaths().empty() || files->getSearchPaths().front() != resource.directory) {
+        // Another artwork class: every sheet and texture of the old one goes.
+        director->setContentScaleFactor(contentScaleFactorFor(resource));
+        files->setSearchPaths({resource.directory});
+        vela::log("SearchPath: %s", resource.directory);
+        vela::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        vela::TextureCache::getInstance()->removeAllTextures();
+        GameManager::getInstance()->setAssetDirectory(resource.directory);
+        loadAssets();
+    }
+    if (vela::Scene* scene = rebuiltScene(director)) director->replaceScene(scene);
 }
 
 void GameApplication::applicationDidEnterBackground() {

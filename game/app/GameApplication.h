@@ -33,6 +33,10 @@ class GameApplication : public vela::Application {
     // Only stop and restart the frame loop: music and game state are left alone.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The frame changed size (a turned or resized screen): the design height, the artwork and
+    // the running scene follow it, as at launch. The scene is built again for the new frame on
+    // the same level and progress (a play scene reopens its level).
+    void applicationDidChangeFrameSize(float width, float height);
 
     // The artwork for a frame: by its height alone, strictly above 1334 and above 480.
     static const ScreenResource& resourceForFrameHeight(float height);

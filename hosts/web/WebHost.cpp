@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "game/app/GameApplication.h"
@@ -14,6 +15,7 @@
 #include "hosts/web/WebCipher.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/gl/GLRenderer.h"
+#include "vela/platform/Application.h"
 #include "vela/platform/GLView.h"
 
 extern "C" {
@@ -23,6 +25,7 @@ void lanes_web_settings_store(const char* text, int size);
 void lanes_web_input_attach();
 void lanes_web_first_frame(int width, int height);
 void lanes_web_ended();
+void lanes_web_frame_changed(int width, int height);
 }
 
 namespace lanes::web {
@@ -107,6 +110,7 @@ void WebHost::frame() {
     const double now = emscripten_get_now();
     const double seconds = std::clamp((now - _lastTime) / 1000.0, 0.0, kMaxFrameSeconds);
     _lastTime = now;
+    applyNewFrame();
     const bool drawn = host::stepGame(static_cast<float>(seconds));
     watchFiles();
     if (!_firstFrameShown && drawn) {
@@ -118,6 +122,28 @@ void WebHost::frame() {
         emscripten_cancel_main_loop();
         lanes_web_ended();
     }
+}
+
+void WebHost::resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    _newWidth = width;
+    _newHeight = height;
+}
+
+// Between scenes (a switch asked for but not yet made) the new frame waits for the switch, so
+// that the scene rebuilt is the one the player is going to.
+void WebHost::applyNewFrame() {
+    if (_newWidth <= 0 || vela::Director::getInstance()->hasPendingScene()) return;
+    const int width = std::exchange(_newWidth, 0);
+    const int height = std::exchange(_newHeight, 0);
+    if (width == _frameWidth && height == _frameHeight) return;
+    if (emscripten_set_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    _frameWidth = width;
+    _frameHeight = height;
+    if (auto* app = dynamic_cast<GameApplication*>(vela::Application::getInstance())) {
+        app->applicationDidChangeFrameSize(static_cast<float>(width), static_cast<float>(height));
+    }
+    lanes_web_frame_changed(width, height);
 }
 
 void WebHost::touch(int phase, int id, float x, float y) {
@@ -188,6 +214,11 @@ void WebHost::watchFiles() {
 }
 
 }  // namespace lanes::web
+
+// A frame of another size, its artwork already in place (web_library.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_relayout(int width, int height) {
+    lanes::web::WebHost::instance().resize(width, height);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_touch(int phase, int id, float x, float y) {
     lanes::web::WebHost::instance().touch(phase, id, x, y);

@@ -35,6 +35,8 @@ class WebHost {
     // Pointer input in frame pixels, origin top-left: phase 0 down, 1 move, 2 up, 3 cancel.
     void touch(int phase, int id, float x, float y);
     void setHidden(bool hidden);
+    // A frame of another size (a turned or resized screen), taken at the start of a frame.
+    void resize(int width, int height);
 
     // The running scene as the headless driver's dump writes it (see the README).
     std::string dump() const;
@@ -60,8 +62,12 @@ class WebHost {
     static Stamp stampOf(const std::string& path);
     std::string dataSignature() const;
 
+    void applyNewFrame();
+
     int _frameWidth = 0;
     int _frameHeight = 0;
+    int _newWidth = 0;  // a frame asked for, 0 when none
+    int _newHeight = 0;
     std::unique_ptr<vela::GLRenderer> _renderer;
     WebAudioBackend _audio;
     double _lastTime = 0;

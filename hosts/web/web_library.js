@@ -370,6 +370,18 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointercancel', function(e) { send(3, e); });
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     window.addEventListener('keydown', LanesWeb.unlockAudio);
+    // A new frame from the page: its artwork class first (another class is fetched now, or
+    // found in the worker's cache), then the game lays out again. Only the last one asked for
+    // counts.
+    Module['lanesResize'] = function(width, height) {
+      var dir = UTF8ToString(_lanes_web_artwork_dir(height));
+      LanesWeb.wantedFrame = width + 'x' + height;
+      LanesWeb.loadClass(LanesWeb.assets, dir.substring(LanesWeb.assets.length + 1)).then(function() {
+        if (LanesWeb.wantedFrame === width + 'x' + height) _lanes_web_relayout(width, height);
+      }, function(e) {
+        console.warn('lanes: cannot fetch the artwork for a ' + width + 'x' + height + ' frame; the frame stays as it was', e);
+      });
+    };
     // A hidden page holds its sound where it is, as a minimised window does.
     document.addEventListener('visibilitychange', function() {
       var ctx = LanesWeb.audio;
@@ -383,6 +395,9 @@ mergeInto(LibraryManager.library, {
       }
     });
   },
+
+  lanes_web_frame_changed__deps: ['$LanesWeb'],
+  lanes_web_frame_changed: function(width, height) { LanesWeb.hook('onFrameChanged', width, height); },
 
   lanes_web_first_frame__deps: ['$LanesWeb'],
   lanes_web_first_frame: function(width, height) {

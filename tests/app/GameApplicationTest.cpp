@@ -200,6 +200,49 @@ TEST_F(StartUp, TheFirstSceneOpensOnTheSavedLevel) {
     EXPECT_NE(dynamic_cast<GameScene*>(vela::Director::getInstance()->getRunningScene()), nullptr);
 }
 
+// A turned or resized screen: the artwork, scale and visible size follow the new frame, and the
+// scene is built again on the same level, as it would be at launch on that frame.
+TEST_F(StartUp, ANewFrameLaysTheGameOutAgainOnTheSameLevel) {
+    struct Case {
+        float width, height;
+        const char* directory;
+        float scale;
+        float visibleHeight;
+    };
+    const Case cases[] = {
+        {1170, 2532, "ipadhd", 4, 693},  // a landscape phone turned to portrait
+        {320, 480, "iphone", 1, 480},
+        {640, 1136, "ipad", 2, 568},  // the same class: only the layout changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        launch(658, 1170);  // "ipad"
+        GameManager* manager = GameManager::getInstance();
+        manager->setLevelStatus(0, 2);
+        manager->setCurLvlIdx(3);
+        vela::Director* director = vela::Director::getInstance();
+        director->step(1.0f / 60.0f);
+        vela::Scene* before = director->getRunningScene();
+
+        app_.applicationDidChangeFrameSize(c.width, c.height);
+        director->step(1.0f / 60.0f);
+        EXPECT_EQ(director->getOpenGLView()->getFrameSize().width, c.width);
+        EXPECT_EQ(director->getContentScaleFactor(), c.scale);
+        EXPECT_EQ(vela::FileUtils::getInstance()->getSearchPaths(), std::vector<std::string>{c.directory});
+        EXPECT_EQ(manager->getAssetDirectory(), c.directory);
+        EXPECT_EQ(director->getVisibleSize().height, c.visibleHeight);
+        EXPECT_NE(vela::TextureCache::getInstance()->getTextureForKey("Tile.pvr.ccz"), nullptr);
+        auto* scene = dynamic_cast<GameScene*>(director->getRunningScene());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_NE(scene, before);
+        EXPECT_EQ(manager->getCurLvlIdx(), 3);
+        EXPECT_EQ(manager->getLevelStatus(0), 2);
+
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(StartUp, WithoutAViewLaunchMakesOne) {
     vela::Director::getInstance()->setOpenGLView(nullptr);
     ASSERT_TRUE(app_.applicationDidFinishLaunching());

@@ -92,6 +92,39 @@ test('first visits, one per device class, fetch the shared package and their own
   }
 });
 
+test('a phone turned from landscape to portrait in the middle of a level lays the game out again', async (t) => {
+  const server = await serve(site);
+  const proxy = await throttle(server.port, 0, 0);
+  const { context, close } = await launchDevice({ width: 844, height: 390, ratio: 3 });
+  t.after(async () => { proxy.stop(); await close(); server.stop(); });
+  const page = context.pages()[0] || await context.newPage();
+  await visit(page, proxy, proxy.url, 1000);
+  // A landscape screen: a centred portrait frame 390 points high, the "ipad" artwork.
+  const landscape = await page.evaluate(() => window.lanes.frame);
+  assert.equal(landscape.height, 390 * 3);
+  const level = await tutorialText(page);
+  const pointer = (await dumpOf(page)).find((n) => n.name === 'tutorialPointer' && n.visible);
+  const box = await page.locator('#canvas').boundingBox();
+  await page.touchscreen.tap(box.x + pointer.x * box.width / landscape.width, box.y + pointer.y * box.height / landscape.height);
+  await page.waitForTimeout(700);
+  await proxy.reset();
+
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForFunction(() => window.lanes.frame.width === 1170 && window.lanes.frame.height === 2532, null,
+    { timeout: 15000 });
+  assert.equal(await tutorialText(page), level, 'the same level after the turn');
+  // Laid out for the new frame: the board spans the portrait width, the canvas fills the page.
+  const tiles = (await dumpOf(page)).filter((n) => /^tileSprites\[/.test(n.name) && n.visible);
+  assert.ok(tiles.length > 0);
+  for (const tile of tiles) {
+    assert.ok(tile.rect[0] >= 0 && tile.rect[0] + tile.rect[2] <= 1170, `${tile.name} at ${tile.rect}`);
+  }
+  const canvas = await page.locator('#canvas').boundingBox();
+  assert.deepEqual([Math.round(canvas.width), Math.round(canvas.height)], [390, 844]);
+  const paths = (await proxy.stats()).requests.map((r) => r.path);
+  assert.deepEqual(paths.map(packOf).filter(Boolean), ['ipadhd'], `fetched after the turn: ${paths.join(' ')}`);
+});
+
 test('a phone after its first visit', async (t) => {
   const server = await serve(site);
   const proxy = await throttle(server.port, 0, 0);

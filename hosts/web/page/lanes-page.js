@@ -28,19 +28,20 @@
   }
   fit();
 
-  // A new frame for a turned or resized screen: the game lays out again for it (the frame
-  // loop picks it up); until it does, the old frame is shown scaled.
+  // A new frame for a turned or resized screen: the game lays out again for it; until it has,
+  // the old frame is shown scaled. A turn while the game loads is taken once it runs.
+  function checkFrame() {
+    var frame = pixelFrame();
+    if (frame.width === canvas.width && frame.height === canvas.height) return;
+    if (window.Module && typeof window.Module.lanesResize === 'function') {
+      window.Module.lanesResize(frame.width, frame.height);
+    }
+  }
   var resizing = 0;
   window.addEventListener('resize', function() {
     fit();
     clearTimeout(resizing);
-    resizing = setTimeout(function() {
-      var frame = pixelFrame();
-      if (frame.width === canvas.width && frame.height === canvas.height) return;
-      if (window.Module && typeof window.Module.lanesResize === 'function') {
-        window.Module.lanesResize(frame.width, frame.height);
-      }
-    }, 150);
+    resizing = setTimeout(checkFrame, 150);
   });
 
   function show(text, stopped) {
@@ -63,8 +64,12 @@
       window.lanes.frame = {width: width, height: height};
       console.log('lanes: first frame ' + width + 'x' + height + ' after ' +
                   Math.round(performance.now() - started) + ' ms');
+      checkFrame();
     },
-    onFrameChanged: function(width, height) { window.lanes.frame = {width: width, height: height}; },
+    onFrameChanged: function(width, height) {
+      window.lanes.frame = {width: width, height: height};
+      fit();
+    },
     // The sounds come after the first frame; the worker after them, so that it finds every file
     // the page fetched in the HTTP cache and fetches nothing again.
     onSoundsSettled: function() { registerWorker(); },
