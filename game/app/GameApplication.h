@@ -36,7 +36,7 @@ class GameApplication : public vela::Application {
     // The frame changed size (a turned or resized screen): the design height, the artwork and
     // the running scene follow it, as at launch. The scene is built again for the new frame on
     // the same level and progress (a play scene reopens its level).
-    void applicationDidChangeFrameSize(float width, float height);
+    void applicationDidChangeFrameSize(float width, float height) override;
 
     // The artwork for a frame: by its height alone, strictly above 1334 and above 480.
     static const ScreenResource& resourceForFrameHeight(float height);

@@ -150,6 +150,14 @@ void enterForeground() {
     if (vela::Application* app = vela::Application::getInstance()) app->applicationWillEnterForeground();
 }
 
+bool changeFrameSize(int width, int height) {
+    if (vela::Director::getInstance()->hasPendingScene()) return false;
+    if (vela::Application* app = vela::Application::getInstance()) {
+        app->applicationDidChangeFrameSize(static_cast<float>(width), static_cast<float>(height));
+    }
+    return true;
+}
+
 ScreenMapping screenMapping() {
     const vela::GLView* view = vela::Director::getInstance()->getOpenGLView();
     if (!view) return ScreenMapping{};

@@ -76,6 +76,10 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 void touchGame(TouchPhase phase, int id, float x, float y);
 void enterBackground();
 void enterForeground();
+// A turned or resized screen: the game lays out again for a frame of this size. False, and
+// nothing done, while a scene switch is under way; the host asks again at a later frame, so
+// that the scene built again is the one the player is going to.
+bool changeFrameSize(int width, int height);
 
 // The running scene's frame: design points to frame pixels of the director's view.
 ScreenMapping screenMapping();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <utility>
 #include <vector>
 
 #include "game/app/GameApplication.h"
@@ -15,7 +14,6 @@
 #include "hosts/web/WebCipher.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/gl/GLRenderer.h"
-#include "vela/platform/Application.h"
 #include "vela/platform/GLView.h"
 
 extern "C" {
@@ -130,20 +128,16 @@ void WebHost::resize(int width, int height) {
     _newHeight = height;
 }
 
-// Between scenes (a switch asked for but not yet made) the new frame waits for the switch, so
-// that the scene rebuilt is the one the player is going to.
 void WebHost::applyNewFrame() {
-    if (_newWidth <= 0 || vela::Director::getInstance()->hasPendingScene()) return;
-    const int width = std::exchange(_newWidth, 0);
-    const int height = std::exchange(_newHeight, 0);
-    if (width == _frameWidth && height == _frameHeight) return;
-    if (emscripten_set_canvas_element_size(kCanvas, width, height) != EMSCRIPTEN_RESULT_SUCCESS) return;
-    _frameWidth = width;
-    _frameHeight = height;
-    if (auto* app = dynamic_cast<GameApplication*>(vela::Application::getInstance())) {
-        app->applicationDidChangeFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (_newWidth <= 0) return;
+    if (_newWidth != _frameWidth || _newHeight != _frameHeight) {
+        if (!host::changeFrameSize(_newWidth, _newHeight)) return;  // again at the next frame
+        emscripten_set_canvas_element_size(kCanvas, _newWidth, _newHeight);
+        _frameWidth = _newWidth;
+        _frameHeight = _newHeight;
+        lanes_web_frame_changed(_frameWidth, _frameHeight);
     }
-    lanes_web_frame_changed(width, height);
+    _newWidth = _newHeight = 0;
 }
 
 void WebHost::touch(int phase, int id, float x, float y) {

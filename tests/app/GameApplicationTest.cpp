@@ -243,6 +243,18 @@ TEST_F(StartUp, ANewFrameLaysTheGameOutAgainOnTheSameLevel) {
     }
 }
 
+TEST_F(StartUp, ANewFrameWaitsForASceneSwitchUnderWay) {
+    launch(640, 1136);
+    vela::Director* director = vela::Director::getInstance();
+    director->replaceScene(GameScene::createScene());
+    EXPECT_FALSE(lanes::host::changeFrameSize(320, 480));
+    EXPECT_EQ(vela::FileUtils::getInstance()->getSearchPaths(), std::vector<std::string>{"ipad"});
+    director->step(1.0f / 60.0f);
+    EXPECT_TRUE(lanes::host::changeFrameSize(320, 480));
+    EXPECT_EQ(vela::FileUtils::getInstance()->getSearchPaths(), std::vector<std::string>{"iphone"});
+    EXPECT_EQ(director->getOpenGLView()->getFrameSize().height, 480.0f);
+}
+
 TEST_F(StartUp, WithoutAViewLaunchMakesOne) {
     vela::Director::getInstance()->setOpenGLView(nullptr);
     ASSERT_TRUE(app_.applicationDidFinishLaunching());

@@ -73,7 +73,9 @@ function tutorialScript(count) {
 }
 
 function progressFileIn(dir) {
-  const names = fs.readdirSync(dir).filter((n) => n !== 'settings.txt' && !n.endsWith('.tmp'));
+  // Beside the progress file: the last good one (.prev), a damaged one kept (.damaged), a save
+  // on its way (.tmp).
+  const names = fs.readdirSync(dir).filter((n) => n !== 'settings.txt' && !/\.(tmp|prev|damaged)$/.test(n));
   assert.equal(names.length, 1, `one progress file in ${dir}: ${names}`);
   return names[0];
 }
@@ -241,7 +243,7 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     assert.equal(settings[1], settings[0]);
     webProgress = await page.evaluate(() => {
       const FS = window.Module.FS;
-      const names = FS.readdir('/data').filter((n) => n !== '.' && n !== '..' && !n.endsWith('.tmp'));
+      const names = FS.readdir('/data').filter((n) => n !== '.' && n !== '..' && !/\.(tmp|prev|damaged)$/.test(n));
       return names.map((n) => ({ name: n, bytes: Array.from(FS.readFile('/data/' + n)) }));
     });
   });

@@ -1,6 +1,6 @@
 // The application base class. The host creates the one application object, asks it for the
 // GL context attributes, calls applicationDidFinishLaunching once, and the background and
-// foreground calls as the system sends them.
+// foreground calls as the system sends them, and a new frame size when the screen changes.
 #pragma once
 
 namespace vela {
@@ -17,6 +17,8 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The frame changed size (a turned or resized screen), in pixels; the view is not yet told.
+    virtual void applicationDidChangeFrameSize(float /*width*/, float /*height*/) {}
 };
 
 }  // namespace vela
