@@ -37,13 +37,13 @@ mergeInto(LibraryManager.library, {
     storageIdle: function() { return !LanesWeb.syncing && !LanesWeb.syncAgain; },
 
     // The settings as the page kept them, each of the game's keys checked: a value of the wrong
-    // type or not a whole number gives way to the key's default, with a line saying so. A whole
-    // number out of range is left to the game, which clamps it as on every host.
+    // type or out of range gives way to the key's default, with a line saying so. (A volume
+    // clamped instead would keep a stored -500 as 0: every effect silent with SOUND on.)
     settingKeys: {
-      isSoundOn: {type: 'b', fallback: '1'},
-      isMusicOn: {type: 'b', fallback: '1'},
-      musicVolume: {type: 'i', fallback: '100'},
-      soundVolume: {type: 'i', fallback: '100'},
+      isSoundOn: {type: 'b', min: 0, max: 1, fallback: '1'},
+      isMusicOn: {type: 'b', min: 0, max: 1, fallback: '1'},
+      musicVolume: {type: 'i', min: 0, max: 100, fallback: '100'},
+      soundVolume: {type: 'i', min: 0, max: 100, fallback: '100'},
     },
     checkSettings: function(text) {
       var lines = text.split('\n');
@@ -52,9 +52,10 @@ mergeInto(LibraryManager.library, {
         var key = LanesWeb.settingKeys[fields[0]];
         if (!key) continue;
         var value = fields.slice(2).join('\t');
-        if (fields.length >= 3 && fields[1] === key.type && /^-?[0-9]+$/.test(value)) continue;
+        var number = /^-?[0-9]{1,12}$/.test(value) ? Number(value) : NaN;
+        if (fields.length >= 3 && fields[1] === key.type && number >= key.min && number <= key.max) continue;
         console.warn('lanes: the stored setting ' + fields[0] + ' (' + JSON.stringify(fields.slice(1).join(' ')) +
-                     ') is not ' + (key.type === 'b' ? 'on or off' : 'a whole number') +
+                     ') is not ' + (key.type === 'b' ? 'on or off' : 'a whole number from ' + key.min + ' to ' + key.max) +
                      '; its default ' + key.fallback + ' is used');
         lines[i] = fields[0] + '\t' + key.type + '\t' + key.fallback;
       }
@@ -274,6 +275,10 @@ mergeInto(LibraryManager.library, {
     Module['lanesStorageIdle'] = LanesWeb.storageIdle;
     Module['lanesSaves'] = function() { return LanesWeb.saves; };
     Module['lanesAudioState'] = function() { return LanesWeb.audio ? LanesWeb.audio.state : 'none'; };
+    Module['lanesSoundsIn'] = function() { return LanesWeb.soundsIn; };
+    Module['lanesPlaying'] = function() {
+      return Object.keys(LanesWeb.sounds).map(function(h) { return LanesWeb.sounds[h].path; });
+    };
     var dataDir = UTF8ToString(dataDirPtr);
     var settingsPath = UTF8ToString(settingsPathPtr);
     FS.mkdirTree(dataDir);

@@ -336,27 +336,5 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await other.close();
   });
 
-  await t.test('stored settings out of range are clamped as on the native hosts', async () => {
-    const other = await browser.newContext({ viewport: CSS, deviceScaleFactor: RATIO, hasTouch: true, isMobile: true });
-    await other.addInitScript(() => {
-      if (!localStorage.getItem('lanes.settings')) {
-        localStorage.setItem('lanes.settings', 'vela-settings 1\nisMusicOn\tb\t7\nisSoundOn\tb\t1\n' +
-          'musicVolume\ti\t250\nsoundVolume\ti\t-99999999999\n');
-      }
-    });
-    const clamped = await other.newPage();
-    const lines = [];
-    clamped.on('console', (m) => lines.push(m.text()));
-    await clamped.goto(server.url);
-    await waitForFirstFrame(clamped);
-    const stored = await clamped.evaluate(() =>
-      new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt')));
-    assert.match(stored, /musicVolume\ti\t100\n/);
-    assert.match(stored, /soundVolume\ti\t0\n/);
-    assert.match(stored, /isMusicOn\tb\t1\n/);
-    assert.equal(lines.filter((l) => /settings out of range/.test(l)).length, 1, lines.join('\n'));
-    await other.close();
-  });
-
   assert.deepEqual(errors, [], 'no script errors or host complaints on the page');
 });

@@ -138,6 +138,12 @@ test('a phone after its first visit', async (t) => {
   assert.ok(newGame, 'the first level shows its tutorial text');
   let tab = page;  // the tab that plays: the second one once the first has closed
 
+  await t.test('the music starts when the sounds arrive', async () => {
+    await page.waitForFunction(() => window.lanes.soundsIn(), null, { timeout: 10000 });
+    await page.waitForFunction(() => window.lanes.playing().some((p) => /\/bgm\/bgm-main\.ogg$/.test(p)), null,
+      { timeout: 5000 });
+  });
+
   await t.test('a second visit downloads nothing but the worker\'s check', async () => {
     await page.goto('about:blank');
     const seen = await visit(page, proxy, proxy.url);
@@ -174,27 +180,41 @@ test('a phone after its first visit', async (t) => {
     { line: 'isMusicOn\tb\tmaybe', key: 'isMusicOn', kept: 'isMusicOn\tb\t1' },
     { line: 'isSoundOn\ti\t0', key: 'isSoundOn', kept: 'isSoundOn\tb\t1' },
     { line: 'soundVolume\ti\t-500', key: 'soundVolume', kept: 'soundVolume\ti\t100' },
+    { line: 'musicVolume\ti\t250', key: 'musicVolume', kept: 'musicVolume\ti\t100' },
+  ];
+  // Out of range, beyond what a 32-bit number holds, and a switch that is neither 0 nor 1.
+  const MORE_SETTINGS = [
+    { line: 'soundVolume\ti\t-99999999999', key: 'soundVolume', kept: 'soundVolume\ti\t100' },
     { line: 'musicVolume\ti\t101', key: 'musicVolume', kept: 'musicVolume\ti\t100' },
+    { line: 'isMusicOn\tb\t7', key: 'isMusicOn', kept: 'isMusicOn\tb\t1' },
+    { line: 'isSoundOn\ts\ton', key: 'isSoundOn', kept: 'isSoundOn\tb\t1' },
   ];
   await t.test('stored settings of the wrong type or out of range give way to their defaults, one line each', async () => {
-    const warnings = consoleLines(tab);
-    await tab.evaluate((text) => localStorage.setItem('lanes.settings', text),
-      'vela-settings 1\n' + SETTINGS.map((r) => r.line).join('\n') + '\n');
-    await tab.reload();
-    await waitForFirstFrame(tab);
-    await tab.waitForTimeout(500);
-    const stored = await tab.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt')));
-    for (const row of SETTINGS) {
-      const said = warnings.filter((l) => l.startsWith(`lanes: the stored setting ${row.key} `));
-      assert.equal(said.length, 1, `${row.line}: ${JSON.stringify(said)}`);
-      assert.ok(stored.split('\n').includes(row.kept), `${row.line}: the game keeps ${JSON.stringify(stored)}`);
+    for (const rows of [SETTINGS, MORE_SETTINGS]) {
+      const warnings = consoleLines(tab);
+      await tab.evaluate((text) => localStorage.setItem('lanes.settings', text),
+        'vela-settings 1\n' + rows.map((r) => r.line).join('\n') + '\n');
+      await tab.reload();
+      await waitForFirstFrame(tab);
+      await tab.waitForTimeout(500);
+      const stored = await tab.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt')));
+      for (const row of rows) {
+        const said = warnings.filter((l) => l.startsWith(`lanes: the stored setting ${row.key} `));
+        assert.equal(said.length, 1, `${row.line}: ${JSON.stringify(said)}`);
+        assert.ok(stored.split('\n').includes(row.kept), `${row.line}: the game keeps ${JSON.stringify(stored)}`);
+      }
     }
-    // A good value is left as it is.
-    await tab.evaluate(() => localStorage.setItem('lanes.settings', 'vela-settings 1\nmusicVolume\ti\t40\n'));
+    // Good values are left as they are; with the music off, the sounds' arrival starts none.
+    await tab.evaluate(() => localStorage.setItem('lanes.settings', 'vela-settings 1\nmusicVolume\ti\t40\nisMusicOn\tb\t0\n'));
     await tab.reload();
     await waitForFirstFrame(tab);
+    await tab.waitForFunction(() => window.lanes.soundsIn(), null, { timeout: 10000 });
+    await tab.waitForTimeout(300);
     const again = await tab.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/settings/settings.txt')));
     assert.ok(again.split('\n').includes('musicVolume\ti\t40'), again);
+    assert.ok(again.split('\n').includes('isMusicOn\tb\t0'), again);
+    assert.deepEqual((await tab.evaluate(() => window.lanes.playing())).filter((p) => /bgm/.test(p)), []);
+    await tab.evaluate(() => localStorage.removeItem('lanes.settings'));
   });
 
   const RECORDS = [

@@ -92,6 +92,13 @@
     saves: function() {
       return typeof window.Module.lanesSaves === 'function' ? window.Module.lanesSaves() : 0;
     },
+    // The sound files are in, and the files of the sounds playing (or waiting for a touch).
+    soundsIn: function() {
+      return typeof window.Module.lanesSoundsIn === 'function' && window.Module.lanesSoundsIn();
+    },
+    playing: function() {
+      return typeof window.Module.lanesPlaying === 'function' ? window.Module.lanesPlaying() : [];
+    },
     audioState: function() {
       return typeof window.Module.lanesAudioState === 'function' ? window.Module.lanesAudioState() : 'none';
     },
