@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/board/Board.h"
+#include "game/board/ThemeColors.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class Checker {
             const int c = level_.laneColorIndexes[k];
             if (c < 0 || c > kMaxBlockColor) {
                 add("lane colour", k, "colour " + std::to_string(c) + " outside 0..2");
-            } else if (c == 2 && (level_.themeIndex < 6 || level_.themeIndex > 13)) {
+            } else if (c >= getThemeBlockColorCount(level_.themeIndex)) {
                 add("third colour", k,
                     "colour 2 needs a theme from 6 to 13, not " + std::to_string(level_.themeIndex));
             }

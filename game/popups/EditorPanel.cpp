@@ -6,10 +6,13 @@
 #include "vela/2d/Layer.h"
 #include "vela/base/Director.h"
 
+EditorPanelColors editorColors(const vela::Color3B* theme) {
+    return EditorPanelColors{theme[kThemeBackground],
+                             getReadableColor(theme[kThemeInterface1], theme[kThemeBackground])};
+}
+
 EditorPanelColors currentEditorPanelColors() {
-    const Level level = GameManager::getInstance()->getCurLevelData();
-    const vela::Color3B* theme = getThemeColors(level.themeIndex);
-    return EditorPanelColors{theme[kThemeBackground], theme[kThemeInterface1]};
+    return editorColors(getThemeColors(GameManager::getInstance()->getCurLevelData().themeIndex));
 }
 
 void addEditorPanel(vela::Node* popUp, const vela::Color3B& color, float width, float height) {

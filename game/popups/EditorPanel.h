@@ -16,7 +16,11 @@ struct EditorPanelColors {
     vela::Color3B text;
 };
 
-// The current level's theme; an index outside the table takes the nearest theme.
+// The editor's own palette on a theme: the theme's background, and its first interface colour
+// darkened where needed so that every text reads at 4.5 : 1 or better against it.
+EditorPanelColors editorColors(const vela::Color3B* theme);
+
+// editorColors of the current level's theme.
 EditorPanelColors currentEditorPanelColors();
 
 // A `width` x `height` rectangle of `color` centred on the visible screen, named "panel", behind

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/board/Layout.h"
+#include "game/board/ThemeColors.h"
 #include "game/popups/EditorPanel.h"
 #include "game/ui/NodeNames.h"
 #include "game/ui/PopUpDelegate.h"
@@ -113,20 +114,25 @@ void LaneSettingLayer::disableMenu() {
 }
 
 void LaneSettingLayer::reload(Level level) {
+    lastColor = getThemeBlockColorCount(level.themeIndex) - 1;
     for (int i = 0; i < kRows; ++i) {
         if (i < level.laneCount) {
             laneColorValues[i] = level.laneColorIndexes[i];
             laneValueLabels[i]->setString(std::to_string(laneColorValues[i] + 1));
-            prevColorButtons[i]->setVisible(true);
-            nextColorButtons[i]->setVisible(true);
-            if (laneColorValues[i] == 0) prevColorButtons[i]->setVisible(false);
-            if (laneColorValues[i] == kMaxBlockColor) nextColorButtons[i]->setVisible(false);
+            showArrows(i);
         } else {
             laneValueLabels[i]->setString("-");
             prevColorButtons[i]->setVisible(false);
             nextColorButtons[i]->setVisible(false);
         }
     }
+}
+
+// "<<" down to the first colour, ">>" up to the theme's last; a colour beyond the theme (from a
+// record made elsewhere) can only be stepped down.
+void LaneSettingLayer::showArrows(int row) {
+    prevColorButtons[row]->setVisible(laneColorValues[row] > 0);
+    nextColorButtons[row]->setVisible(laneColorValues[row] < lastColor);
 }
 
 void LaneSettingLayer::step(vela::Ref* sender, int delta) {
@@ -136,13 +142,7 @@ void LaneSettingLayer::step(vela::Ref* sender, int delta) {
     if (row < 0 || row >= kRows) return;
     const int value = laneColorValues[row] + delta;
     laneColorValues[row] = value;
-    if (delta > 0) {
-        if (value == kMaxBlockColor) nextColorButtons[row]->setVisible(false);
-        prevColorButtons[row]->setVisible(true);
-    } else {
-        if (value == 0) prevColorButtons[row]->setVisible(false);
-        nextColorButtons[row]->setVisible(true);
-    }
+    showArrows(row);
     laneValueLabels[row]->setString(std::to_string(value + 1));
     if (delegate) delegate->onEvent(this, laneColorEvent(row, value));
 }

@@ -54,11 +54,13 @@ class LaneSettingLayer : public PopUpLayer {
 
   private:
     void step(vela::Ref* sender, int delta);
+    void showArrows(int row);
 
     std::vector<vela::Label*> laneTitleLabels;  // retained
     std::vector<vela::Label*> laneValueLabels;
     std::vector<vela::MenuItemLabel*> prevColorButtons;
     std::vector<vela::MenuItemLabel*> nextColorButtons;
     int laneColorValues[kRows] = {};  // colour index 0..2 of each row's lane, shown as 1..3
+    int lastColor = kMaxBlockColor;   // the last colour the record's theme defines
     vela::Menu* menu = nullptr;
 };

@@ -1,8 +1,11 @@
 #include "game/scenes/EditorScene.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "game/board/LevelText.h"
+#include "game/board/ThemeColors.h"
+#include "game/popups/EditorPanel.h"
 #include "game/popups/LaneSettingLayer.h"
 #include "game/popups/LevelSettingLayer.h"
 #include "game/scenes/GameScene.h"
@@ -93,6 +96,14 @@ bool EditorScene::init() {
     laneSettingLayer->setVisible(false);
     addChild(laneSettingLayer, kOverlayZOrder);
 
+    messageLabel = vela::Label::createWithTTF("", kFontPath, 12, vela::Size(visible.width - 20, 0),
+                                              vela::TextHAlignment::CENTER);
+    messageLabel->setName("messageLabel");
+    messageLabel->setColor(editorColors(themeColors).text);
+    messageLabel->setPosition(visible.width / 2, 70);
+    messageLabel->setVisible(false);
+    addChild(messageLabel);
+
     editMode = manager->getIsTestMode() ? Ready : Setup;
     reloadMenu();
     return true;
@@ -178,7 +189,7 @@ void EditorScene::logLanes() const {
 
 void EditorScene::addButton(const char* text, void (EditorScene::*action)(vela::Ref*), float x, float y) {
     vela::Label* label = vela::Label::createWithTTF(text, kFontPath, 14);
-    label->setColor(themeColors[kThemeInterface1]);
+    label->setColor(editorColors(themeColors).text);
     vela::MenuItemLabel* item = vela::MenuItemLabel::create(label, vela::menuCallback(this, action));
     item->setName(text);
     item->setTouchPadding(10, 10);
@@ -358,7 +369,11 @@ void EditorScene::selectNew(vela::Ref*) {
 void EditorScene::selectLaneSetting(vela::Ref*) {
     if (isPopUpOpen()) return;
     board.storeLanesAndCells(levelData);
-    laneSettingLayer->reload(levelData);
+    messageLabel->setVisible(false);
+    // In the theme TEST and EXPORT give the record, so that it offers only colours they take.
+    Level lanes = levelData;
+    lanes.themeIndex = board.capture(levelData).themeIndex;
+    laneSettingLayer->reload(lanes);
     dimLayer->setVisible(true);
     laneSettingLayer->setVisible(true);
     disableTouch();  // the editor's own controls wait until it closes, as under NEW
@@ -423,7 +438,23 @@ void EditorScene::saveLevelData() {
     GameManager::getInstance()->setCurLevelData(level);
 }
 
+bool EditorScene::checkLaneColors() {
+    const Level level = board.capture(levelData);
+    const int lane = findLaneOutsideTheme(level);
+    messageLabel->setVisible(lane >= 0);
+    if (lane < 0) return true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Lane %d has colour %d, which theme %d does not have (it has colours 1 to %d)", lane + 1,
+                  level.laneColorIndexes[lane] + 1, level.themeIndex,
+                  getThemeBlockColorCount(level.themeIndex));
+    messageLabel->setString(text);
+    vela::log("Editor: %s; nothing tested or exported", text);
+    return false;
+}
+
 void EditorScene::selectTest(vela::Ref*) {
+    if (!checkLaneColors()) return;
     GameManager::getInstance()->setIsTestMode(false);
     saveLevelData();
     if (vela::Scene* play = GameScene::createScene()) {
@@ -433,6 +464,7 @@ void EditorScene::selectTest(vela::Ref*) {
 }
 
 void EditorScene::selectExport(vela::Ref*) {
+    if (!checkLaneColors()) return;
     saveLevelData();
     const Level level = GameManager::getInstance()->getCurLevelData();
     vela::log("%s\n", exportLevelText(level).c_str());

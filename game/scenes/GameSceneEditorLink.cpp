@@ -1,4 +1,5 @@
 // The play scene's way back into the level editor: the editor's test cycle.
+#include "game/popups/EditorPanel.h"
 #include "game/scenes/EditorScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
@@ -25,7 +26,7 @@ void GameScene::addFinishControl() {
     if (!isEditorEntryEnabled()) return;
     const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
     vela::Label* label = vela::Label::createWithTTF("EDIT", kFontPath, 14);
-    label->setColor(themeColors[kThemeInterface1]);
+    label->setColor(editorColors(themeColors).text);
     // Inert whenever the scene's own input is off: during slides, Hint Mode, a pop-up or the
     // completion sequence.
     vela::MenuItemLabel* item = vela::MenuItemLabel::create(label, [this](vela::Ref* sender) {

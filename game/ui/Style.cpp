@@ -1,5 +1,8 @@
 #include "game/ui/Style.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/board/Layout.h"
 #include "game/board/Tables.h"
 #include "vela/2d/Menu.h"
@@ -10,6 +13,37 @@ namespace {
 constexpr int kMaxDotFrame = 4;
 
 }  // namespace
+
+namespace {
+
+double luminance(const vela::Color3B& c) {
+    auto channel = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+}  // namespace
+
+double getContrastRatio(const vela::Color3B& a, const vela::Color3B& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+vela::Color3B getReadableColor(const vela::Color3B& text, const vela::Color3B& background, double ratio) {
+    // Towards black on a light background, towards white on a dark one, keeping the hue.
+    const bool darken = luminance(background) > 0.18;
+    vela::Color3B c = text;
+    for (int step = 0; step < 64 && getContrastRatio(c, background) < ratio; ++step) {
+        auto move = [darken](uint8_t v) {
+            return static_cast<uint8_t>(darken ? v * 0.9 : v + (255 - v) * 0.1 + 0.5);
+        };
+        c = vela::Color3B(move(c.r), move(c.g), move(c.b));
+    }
+    return c;
+}
 
 const vela::Color3B* getThemeColors(int themeIndex) {
     return themeTable[themeIndex >= 0 && themeIndex < kThemeCount ? themeIndex : 0];

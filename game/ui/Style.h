@@ -32,6 +32,14 @@ constexpr int kThemeInverse = 6;     // 6 + c: drawn on a block of colour c, its
 constexpr int kThemeFlatTile = 9;    // the flat tile that marks the empty cell
 // Slot 10 is read by no screen.
 
+// The contrast ratio of two colours, 1 to 21, by their relative luminance (WCAG 2).
+double getContrastRatio(const vela::Color3B& a, const vela::Color3B& b);
+
+// `text` darkened step by step (lightened, on a dark background) until it reads against
+// `background` at `ratio` or better; `text` itself when it already does.
+vela::Color3B getReadableColor(const vela::Color3B& text, const vela::Color3B& background,
+                               double ratio = 4.5);
+
 // The eleven colours of theme `themeIndex`, a row of themeTable. A theme outside the table,
 // which only a hand-written record can hold, draws as theme 0 in play and in the editor alike.
 const vela::Color3B* getThemeColors(int themeIndex);

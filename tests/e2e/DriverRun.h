@@ -98,6 +98,26 @@ inline bool rectOf(const std::string& line, DumpRect& rect) {
     return static_cast<bool>(in);
 }
 
+inline fs::path progressToolPath() {
+    const char* build = std::getenv("LANES_BUILD_DIR");
+    return fs::path(build ? build : ".") / "tools" / "progress" / "progress";
+}
+
+// A fresh data directory `data` whose progress has every level up to 58 done, 59 open and
+// `current` current, written by the progress tool; the driver's --data option for it.
+inline std::string dataAtLevel(const fs::path& data, int current) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::string text = std::to_string(current) + ",59,0#";
+    for (int i = 0; i < 60; ++i) text += std::string(i ? "," : "") + (i < 59 ? "2" : "1");
+    text += "#";
+    for (int i = 0; i < 60; ++i) text += std::string(i ? "," : "") + "0";
+    const std::string command = "echo '" + text + "' | '" + progressToolPath().string() + "' write '" +
+                                (data / "usr-data-2020.db").string() + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) return "--data /nonexistent/progress-tool-failed";
+    return "--data '" + data.string() + "'";
+}
+
 // Plays levels first..last along their stored solutions, waiting out each level's
 // completion sequence and the next one's entrance.
 inline std::string playLevels(int first, int last) {

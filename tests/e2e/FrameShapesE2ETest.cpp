@@ -59,29 +59,15 @@ class FrameShapesE2ETest : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "lanes-frames-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         ASSERT_TRUE(fs::exists(driverPath())) << driverPath();
-        const char* build = std::getenv("LANES_BUILD_DIR");
-        progressTool = fs::path(build ? build : ".") / "tools" / "progress" / "progress";
-        ASSERT_TRUE(fs::exists(progressTool)) << progressTool;
+        ASSERT_TRUE(fs::exists(progressToolPath())) << progressToolPath();
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // A data directory whose progress has every level up to 58 done and `current` current.
     std::string progressAt(int current) {
-        const fs::path data = dir / ("data-" + std::to_string(current));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        std::string text = std::to_string(current) + ",59,0#";
-        for (int i = 0; i < 60; ++i) text += std::string(i ? "," : "") + (i < 59 ? "2" : "1");
-        text += "#";
-        for (int i = 0; i < 60; ++i) text += std::string(i ? "," : "") + "0";
-        const std::string command = "echo '" + text + "' | '" + progressTool.string() + "' write '" +
-                                    (data / "usr-data-2020.db").string() + "' > /dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return "--data '" + data.string() + "'";
+        return dataAtLevel(dir / ("data-" + std::to_string(current)), current);
     }
 
     fs::path dir;
-    fs::path progressTool;
 };
 
 TEST_F(FrameShapesE2ETest, ControlsBoardAndTutorialTextNeverOverlap) {
