@@ -54,6 +54,7 @@ Rect GLView::portraitAreaOf(const Size& frame) {
 }
 
 bool GLView::isInDesignArea(float frameX, float frameY) const {
+    if (_frameSize.width <= 0.0f || _frameSize.height <= 0.0f) return true;  // no frame yet: no bars either
     return frameX >= _area.getMinX() && frameX < _area.getMaxX() && frameY >= 0.0f &&
            frameY < _frameSize.height;
 }
