@@ -9,6 +9,8 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const http = require('node:http');
+const zlib = require('node:zlib');
 const path = require('node:path');
 const { root, serve, throttle, launchDevice, waitForFirstFrame, visit } = require('./harness');
 
@@ -61,6 +63,52 @@ function consoleLines(page) {
   page.on('console', (m) => lines.push(m.text()));
   return lines;
 }
+
+// One raw request to serve.py: status, headers and the bytes as sent.
+function get(url, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+test('serve.py sends what the browser accepts, precompressed, with a strong ETag', async (t) => {
+  const server = await serve(site);
+  t.after(() => server.stop());
+  const wasm = fs.readdirSync(site).find((n) => /^lanes-[0-9a-f]{12}\.wasm$/.test(n));
+  const plain = fs.readFileSync(path.join(site, wasm));
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: 'br', file: `${wasm}.br` },
+    { accept: 'gzip', encoding: 'gzip', file: `${wasm}.gz` },
+    { accept: 'br;q=0, gzip', encoding: 'gzip', file: `${wasm}.gz` },
+    { accept: '', encoding: undefined, file: wasm },
+  ];
+  const tags = new Set();
+  for (const c of cases) {
+    const r = await get(server.url + wasm, c.accept ? { 'Accept-Encoding': c.accept } : {});
+    assert.equal(r.status, 200, c.accept);
+    assert.equal(r.headers['content-encoding'], c.encoding, c.accept);
+    assert.equal(r.headers['content-type'], 'application/wasm');
+    assert.equal(r.headers.vary, 'Accept-Encoding');
+    assert.match(r.headers['cache-control'], /immutable/);
+    assert.ok(r.body.equals(fs.readFileSync(path.join(site, c.file))), `${c.accept}: the bytes of ${c.file}`);
+    assert.match(r.headers.etag, /^"[0-9a-f]{32}"$/, 'a strong ETag');
+    tags.add(r.headers.etag);
+    const again = await get(server.url + wasm, { 'Accept-Encoding': c.accept, 'If-None-Match': r.headers.etag });
+    assert.equal(again.status, 304, `${c.accept}: unchanged`);
+    assert.equal(again.body.length, 0);
+  }
+  assert.equal(tags.size, 3, 'one ETag per form sent');
+  assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(site, `${wasm}.gz`))).equals(plain), 'the .gz holds the file');
+  const page = await get(server.url, { 'Accept-Encoding': 'gzip' });
+  assert.equal(page.headers['cache-control'], 'no-cache', 'the page is checked on every visit');
+  for (const bad of ['/../serve.py', '/%2e%2e/serve.py', `/${wasm}.gz`, '/.hidden', '/missing.pack']) {
+    assert.equal((await get(server.url.replace(/\/$/, '') + bad, {})).status, 404, bad);
+  }
+});
 
 test('first visits, one per device class, fetch the shared package and their own class only', async (t) => {
   assert.ok(fs.existsSync(path.join(site, 'sw.js')), `no browser build in ${site}`);

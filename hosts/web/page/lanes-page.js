@@ -112,6 +112,21 @@
   }
 
   function start() {
+    // The game's code is fetched at once, beside its script, and compiled as it arrives.
+    var wasm = fetch(fileUrl('lanes.wasm'), {credentials: 'same-origin'});
+    window.Module.instantiateWasm = function(imports, receive) {
+      var compiled = WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(wasm, imports).catch(function() {
+          return wasm.then(function(r) { return r.clone().arrayBuffer(); })
+            .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+        })
+        : wasm.then(function(r) { return r.arrayBuffer(); })
+          .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+      compiled.then(function(result) { receive(result.instance, result.module); }, function(e) {
+        show('Lanes cannot run here: the game could not be fetched (' + (e && e.message || e) + ')', true);
+      });
+      return {};
+    };
     // The shared package comes with the game; the artwork class is fetched once the game has
     // picked it from the frame.
     window.Module.lanesShared = fetch(fileUrl('shared')).then(function(r) {
