@@ -84,20 +84,22 @@ class StartUp : public ::testing::Test {
     GameApplication app_;
 };
 
+// A frame and what it gives: the artwork, its scale and the visible height in points.
+struct FrameCase {
+    float width, height;
+    const char* directory;
+    float scale;
+    float visibleHeight;
+};
+
 TEST_F(StartUp, ArtworkScaleAndVisibleSizeByFrame) {
-    struct Case {
-        float width, height;
-        const char* directory;
-        float scale;
-        float visibleHeight;
-    };
     // A landscape frame is laid out in its centred portrait area: 2000 x 1000 has 563 x 1000.
-    const Case cases[] = {
+    const FrameCase cases[] = {
         {320, 480, "iphone", 1, 480},   {480, 800, "ipad", 2, 534},   {750, 1334, "ipad", 2, 570},
         {1080, 1920, "ipadhd", 4, 569}, {2000, 1000, "ipad", 2, 569}, {640, 1335, "ipadhd", 4, 668},
         {320, 481, "ipad", 2, 481},     {640, 1136, "ipad", 2, 568},
     };
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         log_.clear();
         launch(c.width, c.height);
@@ -203,18 +205,12 @@ TEST_F(StartUp, TheFirstSceneOpensOnTheSavedLevel) {
 // A turned or resized screen: the artwork, scale and visible size follow the new frame, and the
 // scene is built again on the same level, as it would be at launch on that frame.
 TEST_F(StartUp, ANewFrameLaysTheGameOutAgainOnTheSameLevel) {
-    struct Case {
-        float width, height;
-        const char* directory;
-        float scale;
-        float visibleHeight;
-    };
-    const Case cases[] = {
+    const FrameCase cases[] = {
         {1170, 2532, "ipadhd", 4, 693},  // a landscape phone turned to portrait
         {320, 480, "iphone", 1, 480},
         {640, 1136, "ipad", 2, 568},  // the same class: only the layout changes
     };
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         launch(658, 1170);  // "ipad"
         GameManager* manager = GameManager::getInstance();
