@@ -39,7 +39,7 @@ run_one() {
       -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/$name-" \
       "$corpus" >"$work/logs/$name.log" 2>&1; then
     local runs
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/logs/$name.log" | grep -o '[0-9]*$')
+    runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$work/logs/$name.log" | grep -o '[0-9]*$')
     printf 'fuzz: %-14s %10s executions, no crash, timeout or leak\n' "$name" "$runs"
   else
     printf 'fuzz: %-14s FAILED (log: %s)\n' "$name" "$work/logs/$name.log"

@@ -314,6 +314,21 @@ TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
     writeFile("res/Huge.png", bytes);
     EXPECT_EQ(TextureCache::getInstance()->addImage("Huge.png"), nullptr);
     EXPECT_TRUE(logged("image Huge.png is 16384 x 16384, larger than 4096 on a side"));
+
+    // A chunk that claims 2 GB in a file of a few bytes (the PNG harness found that stb_image
+    // grows its buffer to the claim first), and a file cut inside a chunk.
+    std::string claims = png(1, 1, 1, 2, 3);
+    const size_t idat = claims.find("IDAT") - 4;
+    const char twoGB[4] = {0x7f, static_cast<char>(0xff), static_cast<char>(0xff), static_cast<char>(0xf0)};
+    claims.replace(idat, 4, twoGB, 4);
+    writeFile("res/Claims.png", claims);
+    writeFile("res/Cut.png", png(1, 1, 1, 2, 3).substr(0, 40));
+    for (const char* name : {"Claims.png", "Cut.png"}) {
+        EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr) << name;
+        EXPECT_TRUE(logged(std::string("image ") + name + " is not a whole PNG file")) << name;
+    }
+    writeFile("res/Whole.png", png(2, 2, 1, 2, 3));
+    EXPECT_NE(TextureCache::getInstance()->addImage("Whole.png"), nullptr);
 }
 
 }  // namespace

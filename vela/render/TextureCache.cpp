@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "vela/base/Log.h"
 #include "vela/base/StbWarnings.h"
@@ -32,6 +33,24 @@ struct AtlasKeyState {
 AtlasKeyState& atlasKey() {
     static AtlasKeyState state;
     return state;
+}
+
+// Every chunk of a PNG file fits in the file. stb_image grows its buffer to a chunk's claimed
+// length before it reads it, so a few bytes claiming 2 GB would cost 2 GB.
+bool pngChunksFit(const std::vector<uint8_t>& data) {
+    constexpr size_t kSignature = 8;
+    if (data.size() < kSignature) return false;
+    size_t at = kSignature;
+    while (at < data.size()) {
+        if (data.size() - at < 12) return false;  // length, type, CRC
+        const uint32_t length = uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 |
+                                uint32_t{data[at + 2]} << 8 | uint32_t{data[at + 3]};
+        if (length > data.size() - at - 12) return false;
+        const bool end = std::memcmp(&data[at + 4], "IEND", 4) == 0;
+        at += 12 + size_t{length};
+        if (end) return true;
+    }
+    return false;
 }
 
 bool endsWith(const std::string& s, const char* suffix) {
@@ -92,6 +111,10 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         texture = Texture2D::createWithRGBA(rgba.data(), width, height, fileName);
     } else {
         int width = 0, height = 0, channels = 0;
+        if (!pngChunksFit(data)) {
+            log("vela: image %s is not a whole PNG file (a chunk runs past its end)", fileName.c_str());
+            return nullptr;
+        }
         // The header first: a claimed size beyond what the renderer takes is refused unread.
         if (data.size() > static_cast<size_t>(INT_MAX) ||
             !stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels)) {
