@@ -110,10 +110,28 @@ bool launchGame(vela::Application& app, bool editor, std::string& error) {
 bool stepGame(float seconds) {
     // Answers posted during the last frame arrive at the start of this one.
     deliverPendingAnswers();
-    vela::Director* director = vela::Director::getInstance();
-    const bool drawing = director->isAnimating();
-    director->step(seconds);
-    return drawing;
+    return vela::Director::getInstance()->step(seconds);
+}
+
+bool gameIsStill() {
+    // An answer waiting to be delivered is input too.
+    return pendingAnswerCount() == 0 && vela::Director::getInstance()->isStill();
+}
+
+double secondsToNextGameEvent() {
+    return vela::Director::getInstance()->getSecondsToNextEvent();
+}
+
+void redrawGame() {
+    vela::Director::getInstance()->setNeedsRedraw();
+}
+
+unsigned gameFramesDrawn() {
+    return vela::Director::getInstance()->getDrawnFrames();
+}
+
+unsigned gameFramesStepped() {
+    return vela::Director::getInstance()->getTotalFrames();
 }
 
 bool gameEnded() {

@@ -13,7 +13,10 @@
 //     made with vela::GLView::getGLContextAttrs(), and its renderer, given with useRenderer();
 //     then launchGame().
 //  5. The frame: stepGame() once per frame with the real (or, for tests, exact) time since the
-//     last; when it says the frame was drawn, the host presents it. Once gameEnded(), the host
+//     last; when it says the frame was drawn, the host presents it, otherwise the last picture
+//     stays. While gameIsStill() the host may wait for input instead, at most
+//     secondsToNextGameEvent(), and then step with the time gone by; redrawGame() when the
+//     window's picture was lost (exposed, resized, shown again). Once gameEnded(), the host
 //     leaves its loop.
 //  6. Input and life cycle: touchGame() for each finger in frame pixels, origin top-left;
 //     enterBackground() and enterForeground() when the app is hidden and shown again.
@@ -64,8 +67,17 @@ void useRenderer(vela::Renderer* renderer);
 bool launchGame(vela::Application& app, bool editor, std::string& error);
 
 // 5. Delivers the cipher answers posted since the last frame, then advances the director by
-// `seconds`. True when the frame was drawn (false while the game is in the background).
+// `seconds`. True when the frame was drawn: something drawn changed (never in the background).
 bool stepGame(float seconds);
+// Nothing moves and nothing waits to be drawn: frames would change nothing until input comes
+// or secondsToNextGameEvent() passes (infinity when nothing is due).
+bool gameIsStill();
+double secondsToNextGameEvent();
+// The next frame draws even if nothing changed.
+void redrawGame();
+// Frames drawn, and frames stepped in the foreground, since the start.
+unsigned gameFramesDrawn();
+unsigned gameFramesStepped();
 // The game has asked to quit.
 bool gameEnded();
 // The game's frame interval in seconds, for a host whose presenting does not wait for the display.

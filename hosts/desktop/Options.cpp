@@ -21,6 +21,16 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return host::OptionRead::Refused;
             }
             options.frames = n;
+        } else if (arg == "--seconds") {
+            std::string v;
+            if (!value(v)) return host::OptionRead::Refused;
+            char* end = nullptr;
+            const double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(s > 0.0) || s > 1e9) {
+                message = "--seconds wants a number of seconds above 0, not '" + v + "'";
+                return host::OptionRead::Refused;
+            }
+            options.seconds = s;
         } else if (arg == "--shot") {
             if (!value(options.shotPath)) return host::OptionRead::Refused;
             if (options.shotPath.empty()) {

@@ -15,6 +15,8 @@ struct Options {
     // the last frame drawn as a PNG.
     long frames = 0;
     std::string shotPath;
+    // Stop after this many seconds of wall time from the start (0: run until closed).
+    double seconds = 0.0;
 };
 
 // False with a message naming the bad option or value.

@@ -1,7 +1,9 @@
 // lanes: the game in a desktop window. See --help and the README.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -175,16 +177,47 @@ int main(int argc, char** argv) {
     }
     host::useRenderer(&window);
 
+    // A sound that ends while the loop waits wakes it, so that its end reaches the game on time.
+    const Uint32 soundEnded = SDL_RegisterEvents(1);
+    if (soundEnded != static_cast<Uint32>(-1)) {
+        vela::AudioEngine::setFinishNotifier([soundEnded] {
+            SDL_Event wake{};
+            wake.type = soundEnded;
+            SDL_PushEvent(&wake);
+        });
+    }
+
     TouchInput touches(window);
     bool quit = false, minimised = false;
     int status = 0;
-    long frames = 0;
+    long steps = 0, frames = 0;  // frames: drawn and shown
     double firstFrameMs = -1.0;
+    const Clock::time_point deadline =
+        started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
     Clock::time_point last = Clock::now();
     while (!quit && !host::gameEnded()) {
+        // While minimised nothing is drawn, and while the game is still nothing would be: wait for
+        // an event instead of spinning, no longer than the game's next timer or the deadline.
+        bool waited = false;
+        int timeoutMs = -1;
+        if (minimised) {
+            timeoutMs = 100;
+        } else if (host::gameIsStill()) {
+            waited = true;
+            double seconds = host::secondsToNextGameEvent();
+            if (options.frames > 0) seconds = std::min(seconds, host::gameFrameInterval());
+            if (options.seconds > 0) {
+                seconds = std::min(seconds, std::chrono::duration<double>(deadline - Clock::now()).count());
+            }
+            if (seconds < 1e6) timeoutMs = std::max(0, static_cast<int>(std::ceil(seconds * 1000.0)));
+        }
         SDL_Event event;
-        // While minimised nothing is drawn: wait for the window instead of spinning.
-        bool have = minimised ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+        bool have = false;
+        if (minimised || waited) {
+            have = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+        } else {
+            have = SDL_PollEvent(&event) != 0;
+        }
         while (have) {
             if (event.type == SDL_QUIT) {
                 quit = true;
@@ -203,24 +236,38 @@ int main(int argc, char** argv) {
                     minimised = false;
                     host::enterForeground();
                 }
+                // The window's picture may be gone: draw it once more.
+                if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) {
+                    host::redrawGame();
+                }
             } else {
                 touches.handle(event);
             }
             have = SDL_PollEvent(&event) != 0;
         }
         if (quit) break;
-
+        if (options.seconds > 0 && Clock::now() >= deadline) break;
         const Clock::time_point now = Clock::now();
-        // Real frame time, but a stall (a dragged window, a slow start) is not a leap forward.
-        const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+        // Real frame time, but a stall (a dragged window, a slow start) is not a leap forward;
+        // after a wait the whole wait counts, so that timers come due when they should.
+        float dt = std::chrono::duration<float>(now - last).count();
+        if (!waited) dt = std::min(dt, 0.1f);
         last = now;
-        if (!host::stepGame(dt)) {
+        bool drawn = host::stepGame(dt);
+        if (minimised) {
             last = Clock::now();  // no catching up after a pause
             continue;
         }
-        ++frames;
-        const bool lastFrame = options.frames > 0 && frames >= options.frames;
+        ++steps;
+        const bool lastFrame = options.frames > 0 && steps >= options.frames;
         if (lastFrame && !options.shotPath.empty()) {
+            // The shot is of the screen as it is: the last picture drawn, drawn again if this frame
+            // drew none (what the window shows of it is not ours to read).
+            if (!drawn) {
+                host::redrawGame();
+                drawn = host::stepGame(0.0f);
+            }
             std::vector<uint8_t> pixels;
             std::string reason;
             if (!window.readFrame(pixels) ||
@@ -231,19 +278,25 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
-        window.swap();
-        if (firstFrameMs < 0) {
-            firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-            vela::log("lanes: %s; first frame drawn after %.1f ms\n", window.getDescription().c_str(),
-                      firstFrameMs);
+        if (drawn) {
+            window.swap();
+            ++frames;
+            if (firstFrameMs < 0) {
+                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                vela::log("lanes: %s; first frame drawn after %.1f ms\n", window.getDescription().c_str(),
+                          firstFrameMs);
+            }
         }
         if (lastFrame) break;
         // Keep to the director's frame rate when the swap does not wait for the display.
-        const auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(host::gameFrameInterval()));
-        std::this_thread::sleep_until(next);
+        if (!host::gameIsStill()) {
+            const auto next = now + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(host::gameFrameInterval()));
+            std::this_thread::sleep_until(next);
+        }
     }
 
+    vela::AudioEngine::setFinishNotifier({});
     vela::log("lanes: %ld frames, peak memory %.1f MiB\n", frames, host::peakMemoryMiB());
     host::shutDownGame();
     mixer.close();

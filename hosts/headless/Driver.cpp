@@ -217,14 +217,23 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
             return true;
         case Command::Verb::Dump: {
             if (!director->getRunningScene()) return fail("no scene is running");
-            if (command.argument.empty()) return host::dumpRunningScene(out);
+            if (command.argument.empty()) return dump(out);
             std::ofstream file(command.argument, std::ios::binary | std::ios::trunc);
-            if (file) host::dumpRunningScene(file);
+            if (file) dump(file);
             if (!file) return fail("cannot write the dump to " + command.argument);
             return true;
         }
     }
     return fail("unknown command");
+}
+
+bool Driver::dump(std::ostream& out) const {
+    if (!host::dumpRunningScene(out)) return false;
+    // Its last line: frames drawn and stepped since the start (readers that look for nodes skip
+    // a line of another kind).
+    out << "{\"name\":\"\",\"kind\":\"Frames\",\"drawn\":" << host::gameFramesDrawn()
+        << ",\"stepped\":" << host::gameFramesStepped() << "}\n";
+    return static_cast<bool>(out);
 }
 
 bool Driver::run(std::istream& script, std::ostream& out, std::string& error) {

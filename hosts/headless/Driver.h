@@ -66,6 +66,8 @@ class Driver {
     std::string getStatsLine() const;
 
   private:
+    // The running scene's dump, then the frame counts.
+    bool dump(std::ostream& out) const;
     bool runLines(std::istream& script, std::ostream& out, std::string& error);
     bool touch(Command::Verb verb, float x, float y, int finger, std::string& error);
     bool ensureRenderer(std::string& error);

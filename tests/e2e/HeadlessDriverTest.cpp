@@ -2,6 +2,8 @@
 // touches in frame pixels, tap-node, the dump's lines, screenshots and script errors.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,7 +170,9 @@ TEST_F(HeadlessDriverTest, DumpListsEveryNodeDepthFirstInDrawOrder) {
     const fs::path file = dir / "scene.jsonl";
     ASSERT_TRUE(runScript(driver, "dump\ndump " + file.string() + "\n")) << error;
     const std::vector<std::string> lines = dumpLines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
+    // The last line counts the frames drawn and stepped; none yet.
+    EXPECT_EQ(lines[6], "{\"name\":\"\",\"kind\":\"Frames\",\"drawn\":0,\"stepped\":0}");
     EXPECT_EQ(lines[0].rfind("{\"name\":\"\",\"kind\":\"Scene\",\"depth\":0,", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("\"rect\":[0,0,640,960]"), std::string::npos) << lines[0];
     const char* order[] = {"\"background\"", "\"hidden\"", "\"button\"", "\"button\"",
@@ -206,15 +210,30 @@ TEST_F(HeadlessDriverTest, DumpDuringAFadeListsTheSceneOnScreenUnderIt) {
     auto startsWith = [](const std::string& line, const std::string& start) {
         return line.rfind(start, 0) == 0;
     };
-    ASSERT_EQ(lines.size(), 7u + 3u);
+    ASSERT_EQ(lines.size(), 8u + 4u);
     // First half: the old scene fades out, listed under the fade; then the new one.
     EXPECT_TRUE(startsWith(lines[0], "{\"name\":\"\",\"kind\":\"TransitionFade\",\"depth\":0")) << lines[0];
     EXPECT_TRUE(startsWith(lines[1], "{\"name\":\"\",\"kind\":\"Scene\",\"depth\":1")) << lines[1];
     EXPECT_TRUE(startsWith(lines[2], "{\"name\":\"background\",\"kind\":\"LayerColor\",\"depth\":2"))
         << lines[2];
-    EXPECT_TRUE(startsWith(lines[7], "{\"name\":\"\",\"kind\":\"TransitionFade\",\"depth\":0")) << lines[7];
-    EXPECT_TRUE(startsWith(lines[8], "{\"name\":\"next\",\"kind\":\"Scene\",\"depth\":1")) << lines[8];
-    EXPECT_TRUE(startsWith(lines[9], "{\"name\":\"child\",\"kind\":\"Node\",\"depth\":2")) << lines[9];
+    EXPECT_TRUE(startsWith(lines[8], "{\"name\":\"\",\"kind\":\"TransitionFade\",\"depth\":0")) << lines[8];
+    EXPECT_TRUE(startsWith(lines[9], "{\"name\":\"next\",\"kind\":\"Scene\",\"depth\":1")) << lines[9];
+    EXPECT_TRUE(startsWith(lines[10], "{\"name\":\"child\",\"kind\":\"Node\",\"depth\":2")) << lines[10];
+    // Each dump ends with the frame counts: 6 + 12 frames stepped, then 30 more, every one of
+    // them drawn while the fade runs.
+    unsigned drawn[2] = {0, 0}, stepped[2] = {0, 0};
+    ASSERT_EQ(std::sscanf(lines[7].c_str(), "{\"name\":\"\",\"kind\":\"Frames\",\"drawn\":%u,\"stepped\":%u}",
+                          &drawn[0], &stepped[0]),
+              2)
+        << lines[7];
+    ASSERT_EQ(
+        std::sscanf(lines[11].c_str(), "{\"name\":\"\",\"kind\":\"Frames\",\"drawn\":%u,\"stepped\":%u}",
+                    &drawn[1], &stepped[1]),
+        2)
+        << lines[11];
+    EXPECT_EQ(stepped[0], 18u);
+    EXPECT_EQ(stepped[1], 48u);
+    EXPECT_EQ(drawn[1] - drawn[0], 30u);
 }
 
 TEST_F(HeadlessDriverTest, ShotIsTheRenderedFrame) {

@@ -53,7 +53,8 @@ TEST(DesktopOptions, ValuesAndRefusals) {
 
     Options options;
     ASSERT_TRUE(
-        parse({"--frame", "1080x1920", "--data", "/tmp/d", "--editor", "--frames", "5", "--shot", "a.png"},
+        parse({"--frame", "1080x1920", "--data", "/tmp/d", "--editor", "--frames", "5", "--shot", "a.png",
+               "--seconds", "2.5"},
               options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 1080);
@@ -62,6 +63,7 @@ TEST(DesktopOptions, ValuesAndRefusals) {
     EXPECT_TRUE(options.editor);
     EXPECT_EQ(options.frames, 5);
     EXPECT_EQ(options.shotPath, "a.png");
+    EXPECT_DOUBLE_EQ(options.seconds, 2.5);
 
     const std::vector<std::vector<const char*>> bad = {
         {"--frame", "720"},
@@ -74,6 +76,11 @@ TEST(DesktopOptions, ValuesAndRefusals) {
         {"--data", ""},
         {"--frames", "0"},
         {"--frames", "3s"},
+        {"--seconds", "0"},
+        {"--seconds", "-1"},
+        {"--seconds", "2s"},
+        {"--seconds", "nan"},
+        {"--seconds"},
         {"--shot", ""},
         {"--fullscreen"},
         {"--shot", "a.png"},
