@@ -218,6 +218,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_touch(int phase, int id, float x,
     lanes::web::WebHost::instance().touch(phase, id, x, y);
 }
 
+// Frames that drew since the start, for the page's tests: lanes.framesDrawn in JavaScript. An
+// animation frame of a still game draws nothing, and the canvas keeps its picture.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned lanes_web_frames_drawn() {
+    return lanes::host::gameFramesDrawn();
+}
+
 // The scene dump for the page's console and its tests: lanes.dump() in JavaScript.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lanes_web_dump() {
     static std::string text;

@@ -78,10 +78,14 @@
     onAbort: function(what) { show('Lanes stopped: ' + what, true); },
   };
 
-  // For the console and the tests: the running scene as JSON lines, and whether saving is done.
+  // For the console and the tests: the running scene as JSON lines, whether saving is done, and
+  // the frames that drew since the start.
   window.lanes = {
     firstFrameAt: null,
     frame: null,
+    get framesDrawn() {
+      return window.Module && window.Module._lanes_web_frames_drawn ? window.Module._lanes_web_frames_drawn() : 0;
+    },
     dump: function() {
       if (!window.Module._lanes_web_dump) return '';
       return window.Module.UTF8ToString(window.Module._lanes_web_dump());
