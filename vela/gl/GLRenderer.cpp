@@ -285,14 +285,8 @@ void GLRenderer::buildRuns(const DrawList& list) {
     const Box frame{0.0f, 0.0f, static_cast<float>(list.frameWidth), static_cast<float>(list.frameHeight)};
     for (size_t i = 0; i < quads.size(); ++i) {
         const Quad& quad = quads[i];
-        // Quads that leave no trace: wholly outside the frame (pop-ups parked off-screen), or
-        // fully transparent, which premultiplied blending turns into no change at all.
-        const Box box = boundsOf(quad);
-        if (!overlaps(box, frame)) continue;
-        if (quad.corners[0].color.a == 0 && quad.corners[1].color.a == 0 && quad.corners[2].color.a == 0 &&
-            quad.corners[3].color.a == 0) {
-            continue;
-        }
+        // A texture goes to the GPU (and its CPU copy away) the first time it is in a list, even
+        // off-screen, so that the copies of what an entrance brings in later are not kept meanwhile.
         Uploaded uploaded{0, false};
         if (quad.texture) {
             if (quad.texture != lastTexture) {
@@ -301,6 +295,14 @@ void GLRenderer::buildRuns(const DrawList& list) {
             }
             uploaded = lastUploaded;
             if (uploaded.name == 0) continue;
+        }
+        // Quads that leave no trace: wholly outside the frame (pop-ups parked off-screen), or
+        // fully transparent, which premultiplied blending turns into no change at all.
+        const Box box = boundsOf(quad);
+        if (!overlaps(box, frame)) continue;
+        if (quad.corners[0].color.a == 0 && quad.corners[1].color.a == 0 && quad.corners[2].color.a == 0 &&
+            quad.corners[3].color.a == 0) {
+            continue;
         }
         const bool opaqueSolid = !quad.texture && isOpaque(quad);
         if (_source.empty() && !_fillsFrame && opaqueSolid && fillsFrame(quad, box, frame)) {

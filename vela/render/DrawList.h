@@ -13,34 +13,34 @@ namespace vela {
 class Texture2D;
 
 struct QuadVertex {
-    float x, y;   // framebuffer pixels, origin bottom-left
-    float u, v;   // texture coordinates 0..1, v = 0 at the top row of the image
+    float x, y;  // framebuffer pixels, origin bottom-left
+    float u, v;  // texture coordinates 0..1, v = 0 at the top row of the image
     Color4B color;
 };
 
 struct Quad {
-    QuadVertex corners[4];          // bottom-left, bottom-right, top-right, top-left
-    const Texture2D* texture;       // null: a solid colour quad
+    QuadVertex corners[4];     // bottom-left, bottom-right, top-right, top-left
+    const Texture2D* texture;  // null: a solid colour quad
 };
 
 class DrawList {
-public:
+  public:
     void clear() { _quads.clear(); }
     void add(const Quad& quad) { _quads.push_back(quad); }
     const std::vector<Quad>& quads() const { return _quads; }
     void reserve(size_t n) { _quads.reserve(n); }
 
     Color4B clearColor{0, 0, 0, 255};
-    int frameWidth = 0;   // framebuffer size in pixels
+    int frameWidth = 0;  // framebuffer size in pixels
     int frameHeight = 0;
 
-private:
+  private:
     std::vector<Quad> _quads;
 };
 
 // Implemented by the GL ES 2.0 renderer (vela_gl) and by anything a host wants to draw with.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void render(const DrawList& list) = 0;
     virtual int lastDrawCalls() const = 0;

@@ -23,20 +23,33 @@ Texture2D* Texture2D::createWithAlpha(std::vector<uint8_t>&& alpha, int width, i
     return texture;
 }
 
+namespace {
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        rgba[i + 0] = static_cast<uint8_t>((rgba[i + 0] * a + 127) / 255);
+        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
+        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+    }
+}
+}  // namespace
+
 Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    std::vector<uint8_t> pixels(rgba, rgba + (rgba ? bytes : 0));
+    return createWithRGBA(std::move(pixels), width, height, name);
+}
+
+Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height,
+                                     const std::string& name) {
     auto* texture = new Texture2D();
     texture->_width = width;
     texture->_height = height;
     texture->_id = nextId();
     texture->_name = name;
+    texture->_pixels = std::move(rgba);
     texture->_pixels.resize(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < texture->_pixels.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
-        texture->_pixels[i + 0] = static_cast<uint8_t>((rgba[i + 0] * a + 127) / 255);
-        texture->_pixels[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
-        texture->_pixels[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
-        texture->_pixels[i + 3] = static_cast<uint8_t>(a);
-    }
+    premultiply(texture->_pixels);
     texture->autorelease();
     return texture;
 }

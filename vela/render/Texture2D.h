@@ -19,6 +19,9 @@ class Texture2D : public Ref {
     // readers refuse anything larger before they allocate for it.
     static constexpr int kMaxSide = 4096;
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name);
+    // The same, premultiplying in place the pixels it takes over (width * height * 4 bytes).
+    static Texture2D* createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height,
+                                     const std::string& name);
     // Takes the coverage bytes over (width * height of them) without copying. Autoreleased.
     static Texture2D* createWithAlpha(std::vector<uint8_t>&& alpha, int width, int height,
                                       const std::string& name);

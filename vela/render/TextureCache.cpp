@@ -108,7 +108,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
             log("vela: cannot read atlas %s: %s", fileName.c_str(), error.c_str());
             return nullptr;
         }
-        texture = Texture2D::createWithRGBA(rgba.data(), width, height, fileName);
+        texture = Texture2D::createWithRGBA(std::move(rgba), width, height, fileName);
     } else {
         int width = 0, height = 0, channels = 0;
         if (!pngChunksFit(data)) {
