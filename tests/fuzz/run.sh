@@ -35,7 +35,9 @@ run_one() {
   local corpus=$work/corpus/$name
   mkdir -p "$corpus"
   cp -n "$work/seeds/$name/"* "$corpus/" 2>/dev/null || true
-  if "$bin/$name" $limit_args -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  # A single allocation over 1 GB is a finding (nothing we read needs a tenth of it); the whole
+  # process may grow further over a long campaign.
+  if "$bin/$name" $limit_args -timeout=10 -malloc_limit_mb=1024 -rss_limit_mb=4096 -max_len=8192 \
       -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/$name-" \
       "$corpus" >"$work/logs/$name.log" 2>&1; then
     local runs
