@@ -145,6 +145,12 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& fullPath) {
 bool MixerAudioBackend::play(int handle, const std::string& fullPath, bool loop, float volume) {
     if (!_open) return false;
     const float duration = durationOf(fullPath);
+    if (duration < 0.0f) {
+        // Not a sound we can measure (damaged, or not Ogg Vorbis): one line, then it stays silent.
+        if (_unreadable.insert(fullPath).second)
+            vela::log("audio: cannot read %s; it stays silent\n", fullPath.c_str());
+        return false;
+    }
     if (duration >= kStreamSeconds && !musicOwned()) {
         if (_musicPath != fullPath) {
             if (_music) Mix_FreeMusic(_music);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ class MixerAudioBackend : public vela::AudioBackend {
     bool _open = false;
     std::map<std::string, Mix_Chunk*> _chunks;
     std::map<std::string, float> _durations;
+    std::set<std::string> _unreadable;
     _Mix_Music* _music = nullptr;
     std::string _musicPath;
 };

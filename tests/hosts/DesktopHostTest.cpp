@@ -21,6 +21,7 @@
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Window.h"
 #include "vela/audio/AudioEngine.h"
+#include "vela/base/Log.h"
 #include "vela/io/FileUtils.h"
 
 #define STB_IMAGE_STATIC
@@ -200,6 +201,27 @@ TEST_F(MixerSound, AnEffectThatEndsIsReportedOnceOnTheMainThread) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(thread, std::this_thread::get_id());
     EXPECT_FALSE(vela::AudioEngine::isPlaying(handle));
+}
+
+// A sound file that cannot be read (here: an Ogg page and nothing a decoder can use): one log
+// line, however often it is asked for, and silence for it alone.
+TEST_F(MixerSound, AnUnreadableSoundIsLoggedOnceAndStaysSilent) {
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("lanes-mixer-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir + "/sfx");
+    std::ofstream(dir + "/sfx/bad.ogg", std::ios::binary)
+        << std::string("OggS\0\2", 6) << std::string(200, '\x55');
+    vela::FileUtils::getInstance()->setSearchPaths({"iphone", dir});
+    std::vector<std::string> lines;
+    vela::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(vela::AudioEngine::play2d("sfx/bad.ogg"), vela::AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_GE(vela::AudioEngine::play2d("sfx/sfx-button.ogg"), 0);
+    vela::setLogSink(nullptr);
+    int about = 0;
+    for (const std::string& line : lines) about += line.find("bad.ogg") != std::string::npos;
+    EXPECT_EQ(about, 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MixerSound, StoppingIsNotFinishing) {
