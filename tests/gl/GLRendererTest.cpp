@@ -123,8 +123,9 @@ TEST_F(GLRendererTest, SolidTexturedAndTranslucentQuadsBlendPremultiplied) {
                "texture half alpha");
     expectNear(pixel(rgba, 41, 33), {255, 0, 0, 255}, "tinted red");
     expectNear(pixel(rgba, 41, 31), {mixed(255, 10), mixed(128, 20), mixed(0, 30), 255}, "tinted half alpha");
-    // The opaque solids first, alone and without blending; the rest in the texture's run.
-    EXPECT_EQ(renderer.lastDrawCalls(), 2);
+    // The opaque solids alone without blending, the translucent one without sampling, and the
+    // textured quads in their texture's run.
+    EXPECT_EQ(renderer.lastDrawCalls(), 3);
 }
 
 TEST_F(GLRendererTest, OneDrawCallPerBatchOfTheSameTexture) {
@@ -271,7 +272,7 @@ TEST_F(GLRendererTest, WarmFramesAllocateNothing) {
         fprintf(stderr, "frame %d: %ld\n", frame, allocationCount.load() - b);
     }
     EXPECT_EQ(allocationCount.load() - before, 0);
-    EXPECT_EQ(renderer.lastDrawCalls(), 3);
+    EXPECT_EQ(renderer.lastDrawCalls(), 4);  // the first solid quad's run, then one per texture
 }
 
 TEST(OffscreenTargetTest, GivesTheDepthAndStencilAskedFor) {

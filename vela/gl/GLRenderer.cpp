@@ -55,8 +55,8 @@ void main() {
 )";
 
 // High precision where the GPU has it: atlas coordinates need more than mediump's 10 bits.
-// Built twice: for RGBA textures, and for alpha-only ones (glyph atlases), whose texel is white
-// ink of its alpha, premultiplied.
+// Built four times: for RGBA textures and for alpha-only ones (glyph atlases, whose texel is white
+// ink of its alpha, premultiplied), each with and without solid quads riding along in the batch.
 const char* const kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -65,15 +65,20 @@ precision mediump float;
 #endif
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
-varying float v_solid;
 varying vec4 v_color;
+#ifdef WITH_SOLIDS
+varying float v_solid;
+#endif
 void main() {
 #ifdef ALPHA_ONLY
     vec4 texel = vec4(texture2D(u_texture, v_texCoord).a);
 #else
     vec4 texel = texture2D(u_texture, v_texCoord);
 #endif
-    gl_FragColor = mix(texel, vec4(1.0), v_solid) * v_color;
+#ifdef WITH_SOLIDS
+    texel = mix(texel, vec4(1.0), v_solid);
+#endif
+    gl_FragColor = texel * v_color;
 }
 )";
 
@@ -136,28 +141,30 @@ GLRenderer::~GLRenderer() {
     }
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
-    if (_program) glDeleteProgram(_program);
-    if (_alphaProgram) glDeleteProgram(_alphaProgram);
+    for (const auto& withSolids : _textured)
+        for (const Program& program : withSolids)
+            if (program.name) glDeleteProgram(program.name);
     if (_solidProgram) glDeleteProgram(_solidProgram);
 }
 
 bool GLRenderer::init(std::string* error) {
     if (_ready) return true;
-    const std::string rgba = std::string("#version 100\n") + kFragmentShader;
-    const std::string alpha = std::string("#version 100\n#define ALPHA_ONLY 1\n") + kFragmentShader;
-    _program = buildGLProgram(kVertexShader, rgba.c_str(), kAttributes, 4, error);
-    if (!_program) return false;
-    _alphaProgram = buildGLProgram(kVertexShader, alpha.c_str(), kAttributes, 4, error);
-    if (!_alphaProgram) return false;
+    for (int withSolids = 0; withSolids < 2; ++withSolids) {
+        for (int alphaOnly = 0; alphaOnly < 2; ++alphaOnly) {
+            const std::string source = std::string("#version 100\n") +
+                                       (withSolids ? "#define WITH_SOLIDS 1\n" : "") +
+                                       (alphaOnly ? "#define ALPHA_ONLY 1\n" : "") + kFragmentShader;
+            Program& program = _textured[withSolids][alphaOnly];
+            program.name = buildGLProgram(kVertexShader, source.c_str(), kAttributes, 4, error);
+            if (!program.name) return false;
+            program.scale = glGetUniformLocation(program.name, "u_scale");
+            glUseProgram(program.name);
+            glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
+        }
+    }
     _solidProgram = buildGLProgram(kSolidVertexShader, kSolidFragmentShader, kAttributes, 2, error);
     if (!_solidProgram) return false;
-    _uniformScale = glGetUniformLocation(_program, "u_scale");
-    _uniformAlphaScale = glGetUniformLocation(_alphaProgram, "u_scale");
-    glUseProgram(_alphaProgram);
-    glUniform1i(glGetUniformLocation(_alphaProgram, "u_texture"), 0);
     _uniformSolidScale = glGetUniformLocation(_solidProgram, "u_scale");
-    glUseProgram(_program);
-    glUniform1i(glGetUniformLocation(_program, "u_texture"), 0);
 
     // Every quad uses the same corner order, so one index buffer serves all frames.
     std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
@@ -312,18 +319,17 @@ void GLRenderer::buildRuns(const DrawList& list) {
             continue;
         }
         // Walk back over the batches this quad does not touch. A textured quad joins the nearest
-        // batch of its texture (or of translucent solids only); an opaque solid one the nearest
-        // opaque batch. A solid one that finds none goes as far back as it may into any other
-        // batch, so that it widens no later batch and leaves room for the quads drawn over it
-        // (blending leaves an opaque colour as it is); only where it reaches none does it open
-        // an opaque batch of its own, as the background layer does.
+        // batch of its texture; an opaque solid one the nearest opaque batch. A solid one that finds none
+        // goes as far back as it may into any other batch, so that it widens no later batch and leaves room
+        // for the quads drawn over it (blending leaves an opaque colour as it is); only where it reaches none
+        // does it open an opaque batch of its own, as the background layer does.
         int target = -1;
         const int last = static_cast<int>(_batches.size()) - 1;
         const int oldest = std::max(0, last + 1 - kBatchLookBack);
         for (int b = last; b >= oldest; --b) {
             const Batch& batch = _batches[static_cast<size_t>(b)];
             if (uploaded.name != 0) {
-                if (!batch.opaque && (batch.texture == uploaded.name || batch.texture == 0)) {
+                if (batch.texture == uploaded.name) {
                     target = b;
                     break;
                 }
@@ -340,14 +346,11 @@ void GLRenderer::buildRuns(const DrawList& list) {
         _bounds.push_back(box);
         _nextInBatch.push_back(-1);
         if (target < 0) {
-            _batches.push_back({uploaded.name, uploaded.alphaOnly, opaqueSolid, index, index, box});
+            _batches.push_back({uploaded.name, uploaded.alphaOnly, opaqueSolid, false, index, index, box});
             continue;
         }
         Batch& batch = _batches[static_cast<size_t>(target)];
-        if (batch.texture == 0 && uploaded.name != 0) {
-            batch.texture = uploaded.name;
-            batch.alphaOnly = uploaded.alphaOnly;
-        }
+        if (batch.texture != 0 && !quad.texture) batch.withSolids = true;
         _nextInBatch[static_cast<size_t>(batch.last)] = index;
         batch.last = index;
         batch.bounds = {std::min(batch.bounds.minX, box.minX), std::min(batch.bounds.minY, box.minY),
@@ -355,7 +358,7 @@ void GLRenderer::buildRuns(const DrawList& list) {
     }
 
     for (const Batch& batch : _batches) {
-        Run run{batch.texture, batch.alphaOnly, batch.opaque, _vertices.size() / 4, 0};
+        Run run{batch.texture, batch.alphaOnly, batch.opaque, batch.withSolids, _vertices.size() / 4, 0};
         for (int q = batch.first; q >= 0; q = _nextInBatch[static_cast<size_t>(q)]) {
             const Quad& quad = quads[_source[static_cast<size_t>(q)]];
             const float solid = quad.texture ? 0.0f : 1.0f;
@@ -381,7 +384,7 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
 
 void GLRenderer::useState(const Run& run) {
     const bool textured = run.texture != 0;
-    const uint32_t program = !textured ? _solidProgram : run.alphaOnly ? _alphaProgram : _program;
+    const uint32_t program = !textured ? _solidProgram : _textured[run.withSolids][run.alphaOnly].name;
     if (program != _usedProgram) {
         glUseProgram(program);
         _usedProgram = program;
@@ -448,10 +451,12 @@ void GLRenderer::render(const DrawList& list) {
     _usedProgram = 0;
     if (list.frameWidth != _scaledWidth || list.frameHeight != _scaledHeight) {
         const float sx = 2.0f / list.frameWidth, sy = 2.0f / list.frameHeight;
-        glUseProgram(_program);
-        glUniform2f(_uniformScale, sx, sy);
-        glUseProgram(_alphaProgram);
-        glUniform2f(_uniformAlphaScale, sx, sy);
+        for (const auto& withSolids : _textured) {
+            for (const Program& program : withSolids) {
+                glUseProgram(program.name);
+                glUniform2f(program.scale, sx, sy);
+            }
+        }
         glUseProgram(_solidProgram);
         glUniform2f(_uniformSolidScale, sx, sy);
         _usedProgram = _solidProgram;

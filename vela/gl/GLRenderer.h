@@ -69,9 +69,10 @@ class GLRenderer : public Renderer {
         bool alphaOnly;
     };
     struct Batch {
-        uint32_t texture;  // GL name, 0 while the batch holds solid quads only
+        uint32_t texture;  // GL name, 0 for a batch of solid quads only
         bool alphaOnly;
         bool opaque;      // opaque solid quads only: no blending
+        bool withSolids;  // a textured batch that solid quads ride along in
         int first, last;  // its quads, linked through _nextInBatch
         Box bounds;
     };
@@ -79,6 +80,7 @@ class GLRenderer : public Renderer {
         uint32_t texture;  // GL name, 0 when the run holds solid quads only
         bool alphaOnly;
         bool opaque;
+        bool withSolids;
         size_t firstQuad;
         size_t quadCount;
     };
@@ -91,13 +93,14 @@ class GLRenderer : public Renderer {
     void bindAttributes(size_t firstVertex);
 
     bool _ready = false;
-    uint32_t _program = 0;       // textured quads (and the solid ones among them)
-    uint32_t _alphaProgram = 0;  // the same for alpha-only textures
+    struct Program {
+        uint32_t name = 0;
+        int scale = -1;
+    };
+    Program _textured[2][2];     // [with solid quads riding along][alpha-only texture]
     uint32_t _solidProgram = 0;  // solid quads alone
     uint32_t _vertexBuffer = 0;
     uint32_t _indexBuffer = 0;
-    int _uniformScale = -1;
-    int _uniformAlphaScale = -1;
     int _uniformSolidScale = -1;
     size_t _vertexBufferBytes = 0;
     int _drawCalls = 0;
