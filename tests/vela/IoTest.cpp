@@ -25,9 +25,12 @@ TEST_F(IoTest, FileLookupStaysInsideSearchAndWritablePaths) {
     EXPECT_FALSE(fu->isFileExist("fonts/missing.ttf"));
     EXPECT_TRUE(fu->isFileExist("fonts/./x/../a.ttf"));
 
-    const std::string refused[] = {"../other/b.txt", "fonts/../../other/b.txt",
-                                   (dir / "other/b.txt").string(), fu->getWritablePath() + "../other/b.txt",
-                                   "/etc/passwd"};
+    const std::string refused[] = {"../other/b.txt",
+                                   "fonts/../../other/b.txt",
+                                   (dir / "other/b.txt").string(),
+                                   fu->getWritablePath() + "../other/b.txt",
+                                   "/etc/passwd",
+                                   std::string("fonts/a.ttf\0x", 13)};
     for (const std::string& name : refused) {
         EXPECT_EQ(fu->fullPathForFilename(name), "") << name;
         EXPECT_TRUE(fu->getDataFromFile(name).empty()) << name;
@@ -39,6 +42,8 @@ TEST_F(IoTest, FileLookupStaysInsideSearchAndWritablePaths) {
     EXPECT_FALSE(std::filesystem::exists(dir / "data/usr.db.tmp"));
     EXPECT_FALSE(fu->writeStringToFile("x", (dir / "res/evil").string()));
     EXPECT_FALSE(fu->writeStringToFile("x", "../res/evil"));
+    EXPECT_FALSE(fu->writeStringToFile("x", std::string("usr.db\0.evil", 12)));
+    EXPECT_EQ(fu->getStringFromFile(fu->getWritablePath() + "usr.db"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir / "res/evil"));
     const std::vector<uint8_t> bytes = {0x00, 0xff, 0x0a, 0x00};
     EXPECT_TRUE(fu->writeDataToFile(bytes, "blob.bin"));

@@ -222,7 +222,9 @@ bool FileUtils::isInsideAllowed(const std::string& candidate) const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return std::string();
     std::string norm;
-    if (!normalise(name, norm) || norm.empty()) {
+    // A NUL ends the name for the system but not for us: "a.png\0x" would open a.png under a
+    // name of its own (and a texture cached under each such name).
+    if (name.find('\0') != std::string::npos || !normalise(name, norm) || norm.empty()) {
         log("vela: refused path outside the search paths: %s", name.c_str());
         return std::string();
     }
@@ -257,6 +259,7 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 std::string FileUtils::resolveWritable(const std::string& path) const {
+    if (path.find('\0') != std::string::npos) return std::string();
     std::string writable;
     if (_writablePath.empty() || !normalise(_writablePath, writable)) return std::string();
     writable = withSeparator(writable);
