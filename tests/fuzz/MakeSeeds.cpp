@@ -91,6 +91,19 @@ int main(int argc, char** argv) {
     put("level_text", "all", all);
 
     copyAll(assets, ".plist", "plist");
+    // Inputs that found faults, kept so that every short run goes through them again.
+    const std::string frame = "<key>f.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>";
+    put("plist", "found-huge-format",
+        "<plist><dict><key>frames</key><dict>" + frame +
+            "</dict><key>metadata</key><dict><key>format</key><real>2.9e34</real></dict></dict></plist>");
+    put("plist", "found-negative-size",
+        "<plist><dict><key>frames</key><dict><key>n.png</key><dict><key>frame</key><string>{{2,6},{4,-6}}"
+        "</string></dict></dict></dict></plist>");
+    put("plist", "found-nul-name",
+        "<plist><dict><key>frames</key><dict>" + frame +
+            "</dict><key>metadata</key><dict><key>textureFileName</key><string>UI.png&#0;x</string>"
+            "</dict></dict></plist>");
+    put("script", "found-far-point", "up 1e39 2\ntap 1 -3e38\n");
     copyAll(assets, ".png", "png");
     copyAll(assets, ".ogg", "ogg");
 

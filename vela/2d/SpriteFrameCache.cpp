@@ -90,7 +90,10 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
     int format = 0;
     std::string textureName;
     if (const plist::Node* meta = root.find("metadata")) {
-        format = static_cast<int>(numberOf(*meta, "format"));
+        // Formats are 0 to 3; anything else (a huge number would not even fit an int) reads as
+        // the newer kinds, by the keys each frame has.
+        const float declared = numberOf(*meta, "format");
+        format = declared >= 0.0f && declared <= 3.0f ? static_cast<int>(declared) : -1;
         if (const plist::Node* t = meta->find("textureFileName")) textureName = t->asString();
         if (textureName.empty())
             if (const plist::Node* t = meta->find("realTextureFileName")) textureName = t->asString();
