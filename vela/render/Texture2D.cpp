@@ -7,23 +7,7 @@ uint32_t nextId() {
     static uint32_t id = 0;
     return ++id;
 }
-}  // namespace
 
-Texture2D* Texture2D::createWithAlpha(std::vector<uint8_t>&& alpha, int width, int height,
-                                      const std::string& name) {
-    auto* texture = new Texture2D();
-    texture->_width = width;
-    texture->_height = height;
-    texture->_id = nextId();
-    texture->_format = Format::A8;
-    texture->_name = name;
-    texture->_pixels = std::move(alpha);
-    texture->_pixels.resize(static_cast<size_t>(width) * height);
-    texture->autorelease();
-    return texture;
-}
-
-namespace {
 void premultiply(std::vector<uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
@@ -34,23 +18,35 @@ void premultiply(std::vector<uint8_t>& rgba) {
 }
 }  // namespace
 
-Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name) {
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
-    std::vector<uint8_t> pixels(rgba, rgba + (rgba ? bytes : 0));
-    return createWithRGBA(std::move(pixels), width, height, name);
-}
-
-Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height,
-                                     const std::string& name) {
+Texture2D* Texture2D::make(std::vector<uint8_t>&& pixels, int width, int height, Format format,
+                           const std::string& name) {
     auto* texture = new Texture2D();
     texture->_width = width;
     texture->_height = height;
     texture->_id = nextId();
+    texture->_format = format;
     texture->_name = name;
-    texture->_pixels = std::move(rgba);
-    texture->_pixels.resize(static_cast<size_t>(width) * height * 4);
-    premultiply(texture->_pixels);
+    texture->_pixels = std::move(pixels);
+    texture->_pixels.resize(static_cast<size_t>(width) * height *
+                            static_cast<size_t>(texture->getBytesPerPixel()));
     texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithAlpha(std::vector<uint8_t>&& alpha, int width, int height,
+                                      const std::string& name) {
+    return make(std::move(alpha), width, height, Format::A8, name);
+}
+
+Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height, const std::string& name) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    return createWithRGBA(std::vector<uint8_t>(rgba, rgba + (rgba ? bytes : 0)), width, height, name);
+}
+
+Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height,
+                                     const std::string& name) {
+    Texture2D* texture = make(std::move(rgba), width, height, Format::RGBA8, name);
+    premultiply(texture->_pixels);
     return texture;
 }
 

@@ -44,6 +44,8 @@ class Texture2D : public Ref {
 
   private:
     Texture2D() = default;
+    static Texture2D* make(std::vector<uint8_t>&& pixels, int width, int height, Format format,
+                           const std::string& name);
     int _width = 0;
     int _height = 0;
     uint32_t _id = 0;
