@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,10 +54,9 @@ TEST(DesktopOptions, ValuesAndRefusals) {
     EXPECT_FALSE(defaults.editor);
 
     Options options;
-    ASSERT_TRUE(
-        parse({"--frame", "1080x1920", "--data", "/tmp/d", "--editor", "--frames", "5", "--shot", "a.png",
-               "--seconds", "2.5"},
-              options, error))
+    ASSERT_TRUE(parse({"--frame", "1080x1920", "--data", "/tmp/d", "--editor", "--frames", "5", "--shot",
+                       "a.png", "--seconds", "2.5"},
+                      options, error))
         << error;
     EXPECT_EQ(options.frameWidth, 1080);
     EXPECT_EQ(options.frameHeight, 1920);
@@ -318,17 +318,37 @@ TEST(DesktopProgram, OpensItsWindowDrawsTheGameAndKeepsItsFiles) {
 
     EXPECT_TRUE(fs::exists(dir / "data" / "settings.txt"));
     EXPECT_TRUE(fs::exists(dir / "data" / "usr-data-2020.db"));
-    std::string log;
-    {
-        std::FILE* file = std::fopen((dir / "log.txt").c_str(), "r");
-        ASSERT_NE(file, nullptr);
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) log.append(buffer, got);
-        std::fclose(file);
-    }
+    auto readLog = [&dir] {
+        std::ifstream file(dir / "log.txt");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    const std::string log = readLog();
     EXPECT_NE(log.find("SearchPath: ipad"), std::string::npos) << log;
     EXPECT_NE(log.find("first frame drawn"), std::string::npos) << log;
+    // Its last line: the frames drawn and shown, and the peak memory.
+    auto lastLine = [](const std::string& text) {
+        const size_t end = text.find_last_not_of('\n');
+        const size_t start = text.rfind('\n', end);
+        return text.substr(start == std::string::npos ? 0 : start + 1,
+                           end - (start == std::string::npos ? 0 : start + 1) + 1);
+    };
+    long drawn = 0;
+    double peak = 0;
+    EXPECT_EQ(std::sscanf(lastLine(log).c_str(), "lanes: %ld frames, peak memory %lf MiB", &drawn, &peak), 2)
+        << log;
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(peak, 0.0);
+
+    // --seconds quits by itself too, with the same last line.
+    const std::string timed = run + lanes + " --frame 480x800 --data " + (dir / "data").string() +
+                              " --seconds 1 2>" + (dir / "log.txt").string();
+    ASSERT_EQ(std::system(timed.c_str()), 0) << timed;
+    const std::string timedLog = readLog();
+    EXPECT_EQ(
+        std::sscanf(lastLine(timedLog).c_str(), "lanes: %ld frames, peak memory %lf MiB", &drawn, &peak), 2)
+        << timedLog;
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }

@@ -129,6 +129,38 @@ TEST_F(AudioTest, PausedSoundHoldsItsPlaceAndFinishesThatMuchLater) {
     EXPECT_TRUE(backend.getVoices().empty());
 }
 
+// A host that waits while the game is still wakes for the next end of a sound: the silent
+// backend says when that is in frame time (a paused or looping sound has none), and a backend
+// that reports from its own thread rings the notifier.
+TEST_F(AudioTest, TheNextEndOfASoundIsKnownAndAReportedEndWakesTheHost) {
+    EXPECT_TRUE(std::isinf(AudioEngine::getSecondsToNextFinish()));
+    const int effect = AudioEngine::play2d("sfx/short.ogg");  // 15 frames long
+    const double length = AudioEngine::getDuration(effect);
+    EXPECT_NEAR(AudioEngine::getSecondsToNextFinish(), length, 1e-6);
+    frames(6);
+    EXPECT_NEAR(AudioEngine::getSecondsToNextFinish(), length - 6 / 60.0, 1e-4);
+    AudioEngine::pause(effect);
+    EXPECT_TRUE(std::isinf(AudioEngine::getSecondsToNextFinish()));
+    AudioEngine::resume(effect);
+    const int looped = AudioEngine::play2d("sfx/short.ogg", true);
+    EXPECT_NEAR(AudioEngine::getSecondsToNextFinish(), length - 6 / 60.0, 1e-4);  // the loop never ends
+    AudioEngine::stop(looped);
+
+    int rung = 0;
+    AudioEngine::setFinishNotifier([&] { ++rung; });
+    EXPECT_FALSE(AudioEngine::hasFinishWaiting());
+    frames(15);
+    EXPECT_EQ(rung, 1);
+    EXPECT_FALSE(AudioEngine::isPlaying(effect));
+    EXPECT_TRUE(std::isinf(AudioEngine::getSecondsToNextFinish()));
+    AudioEngine::reportFinished(effect);  // as a backend's own thread would
+    EXPECT_EQ(rung, 2);
+    EXPECT_TRUE(AudioEngine::hasFinishWaiting());
+    AudioEngine::setFinishNotifier({});
+    frames(1);
+    EXPECT_FALSE(AudioEngine::hasFinishWaiting());
+}
+
 // A backend with the interface's own pause and resume plays on regardless: the end it reports
 // while the sound is paused reaches the game only after resume.
 TEST_F(AudioTest, EndReportedWhilePausedIsHeldUntilResume) {

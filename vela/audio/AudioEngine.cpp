@@ -117,11 +117,13 @@ void AudioEngine::setFinishCallback(int handle, FinishCallback callback) {
 }
 
 void AudioEngine::reportFinished(int handle) {
+    std::function<void()> notify;
     {
         std::lock_guard<std::mutex> lock(finishedMutex);
         finishedQueue.push_back(handle);
+        notify = finishNotifier;
     }
-    if (finishNotifier) finishNotifier();
+    if (notify) notify();
 }
 
 bool AudioEngine::hasFinishWaiting() {
@@ -134,6 +136,7 @@ double AudioEngine::getSecondsToNextFinish() {
 }
 
 void AudioEngine::setFinishNotifier(std::function<void()> notify) {
+    std::lock_guard<std::mutex> lock(finishedMutex);
     finishNotifier = std::move(notify);
 }
 

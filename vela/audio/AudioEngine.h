@@ -49,7 +49,7 @@ class AudioEngine {
     // Seconds until the backend's next end in frame time (infinity when it reports ends by itself).
     static double getSecondsToNextFinish();
     // Called on the reporting thread after each end is queued, so that a host waiting for input
-    // wakes up to deliver it. Set it before any sound plays.
+    // wakes up to deliver it.
     static void setFinishNotifier(std::function<void()> notify);
 
     static size_t getPlayingCount();
