@@ -36,13 +36,15 @@ class BatchCounter : public vela::Renderer {
     size_t _quads = 0;
 };
 
-// Times one 1/60 s director step per iteration, then sets "draw_calls" and "quads" of the last
-// frame and "allocs" per frame.
+// Times one 1/60 s director step per iteration, each one drawn, then sets "draw_calls" and "quads" of the
+// last frame and "allocs" per frame.
 inline void timeDirectorFrames(benchmark::State& state, vela::Director* director,
                                const BatchCounter& renderer) {
     const uint64_t allocsBefore = allocCount();
     int64_t frames = 0;
     for (auto _ : state) {
+        // Drawn as a moving screen's frame is: a still one would skip the visit altogether.
+        director->setNeedsRedraw();
         director->step(1.0f / 60.0f);
         ++frames;
     }

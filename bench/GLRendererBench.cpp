@@ -89,7 +89,9 @@ struct Fixture {
 void BM_GLRenderFrame(benchmark::State& state) {
     Fixture f;
     if (!f.setUp(state)) return;
-    for (int warm = 0; warm < 3; ++warm) {  // textures uploaded, the driver's shader variants built
+    // Textures uploaded and the driver's shader variants built (the software rasteriser makes some
+    // only after a few frames).
+    for (int warm = 0; warm < 8; ++warm) {
         f.renderer.render(f.list);
         glFinish();
     }
