@@ -210,7 +210,7 @@ void Window::present(const Letterbox& box, int drawableHeight) {
     glViewport(0, 0, dw, dh);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);  // the bars; depth and stencil are never used
     glViewport(box.x, drawableHeight - box.y - box.height, box.width, box.height);
     glDisable(GL_BLEND);
     glUseProgram(_program);
