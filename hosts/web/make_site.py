@@ -62,7 +62,8 @@ def subset_font(data):
     options = subset.Options()
     options.notdef_outline = True  # a character the font lacks still takes its place
     options.hinting = False
-    font = TTFont(io.BytesIO(data))
+    # The original's time stamp stays, so that the same font gives the same package every build.
+    font = TTFont(io.BytesIO(data), recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=subset.parse_unicodes(FONT_CHARACTERS))
     subsetter.subset(font)
@@ -159,10 +160,13 @@ def main():
         manifest = manifest.replace(plain, icons[plain])
     out["manifest.webmanifest"] = manifest.encode()
 
-    build_id = digest("".join(f"{n}:{digest(d)}\n" for n, d in sorted(out.items())).encode())
     page_script = read(os.path.join(args.page, "lanes-page.js")).decode()
-    build = json.dumps({"id": build_id, "files": names, "classes": CLASSES}, sort_keys=True)
     html = read(os.path.join(args.page, "index.html")).decode()
+    sw = read(os.path.join(args.page, "sw.js.in")).decode()
+    # The build's id covers every file, the page and the worker included.
+    contents = sorted(out.items()) + [("page", page_script.encode()), ("html", html.encode()), ("sw", sw.encode())]
+    build_id = digest("".join(f"{n}:{digest(d)}\n" for n, d in contents).encode())
+    build = json.dumps({"id": build_id, "files": names, "classes": CLASSES}, sort_keys=True)
     for plain, name in icons.items():
         html = html.replace(plain, name)
     html = html.replace("@LANES_BUILD@", build).replace("@PAGE_SCRIPT@", page_script)
@@ -173,7 +177,6 @@ def main():
     # The worker keeps everything but the artwork of the classes this device has not needed.
     always = ["./", names["lanes.js"], names["lanes.wasm"], names["shared"], names["sounds"]]
     optional = ["manifest.webmanifest"] + sorted(icons.values()) + [names[c] for c in CLASSES]
-    sw = read(os.path.join(args.page, "sw.js.in")).decode()
     sw = sw.replace("@BUILD_ID@", build_id).replace("@ALWAYS@", json.dumps(always)).replace(
         "@ON_NEED@", json.dumps(optional))
     out["sw.js"] = sw.encode()

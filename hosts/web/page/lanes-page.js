@@ -108,9 +108,13 @@
     },
   };
 
+  // The first visit registers the worker; every later one asks it to look for a new build (one
+  // small request), which, when there is one, replaces every file at once for the next visit.
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js').catch(function(e) {
+    navigator.serviceWorker.getRegistration().then(function(registration) {
+      return registration ? registration.update() : navigator.serviceWorker.register('sw.js');
+    }).catch(function(e) {
       console.warn('lanes: no offline copy', e);
     });
   }
