@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build end to end: builds the page, serves it on 127.0.0.1 and plays it in headless
-# Chromium (tests/web/game.test.js). Installs Chromium, emscripten and playwright-core when they
+# Chromium (tests/web/game.test.js, then visit.test.js through a proxy). Installs Chromium, emscripten and playwright-core when they
 # are missing. LANES_NATIVE_DIR picks the native build whose assets and lanes-headless are used:
-# by default build/default when ./test has built it, else build/web.
+# by default build/default when ./test has built it, else build/web. LANES_SLOW=1 adds the
+# throttled first-visit measurements (tests/web/measure.js).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -40,3 +41,9 @@ echo "== web: headless Chromium"
 LANES_WEB_SITE="$site" LANES_HEADLESS="$native/hosts/headless/lanes-headless" \
   LANES_LEVELS="$native/tools/levels/levels" node --test tests/web/game.test.js
 LANES_WEB_SITE="$site" node --test tests/web/visit.test.js
+
+# The first-visit figures over a throttled link: timings vary, so they are reported, not tested.
+if [ "${LANES_SLOW:-}" = 1 ]; then
+  echo "== web: a phone's first visit over a throttled link"
+  node tests/web/measure.js "$site"
+fi
