@@ -273,6 +273,29 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await waitForSignature(page, levelSignature(afterLevel1), 'level 2 from the native progress file');
   });
 
+  await t.test('a level at rest draws no frame until a tap', async () => {
+    const dir = path.join(work, 'four-levels');
+    const afterTutorial = headless('level4', tutorialScript(4) + 'dump\n', dir);
+    const name = progressFileIn(dir);
+    const bytes = Array.from(fs.readFileSync(path.join(dir, name)));
+    await page.evaluate(([n, b]) => new Promise((resolve, reject) => {
+      window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
+      window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }), [name, bytes]);
+    await page.reload();
+    await waitForFirstFrame(page);
+    await waitForSignature(page, levelSignature(afterTutorial), 'level 4 from the native progress file');
+    await page.waitForTimeout(SETTLE_MS);  // the entrance is over
+    const framesDrawn = () => page.evaluate(() => window.lanes.framesDrawn);
+    const still = await framesDrawn();
+    await page.waitForTimeout(3000);
+    assert.equal(await framesDrawn(), still, 'a still screen draws nothing');
+    await tapNode(page, 'menuItem');
+    await page.waitForTimeout(STEP_MS);
+    assert.ok(await framesDrawn() > still, 'a tap draws again');
+    assert.ok((await dump(page)).some((n) => n.name === 'settingsLayer' && n.visible), 'the tap opened the menu');
+  });
+
   await t.test('an altered progress file is refused: an empty answer, a new game, one log line', async () => {
     const name = progressFileIn(nativeData);
     const bytes = Array.from(fs.readFileSync(path.join(nativeData, name)));
