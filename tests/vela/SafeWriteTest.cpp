@@ -153,5 +153,60 @@ TEST_F(SafeWriteTest, ReadsSayWhyAFileCouldNotBeRead) {
     EXPECT_TRUE(bytes.empty());
 }
 
+// A settings file that is there but cannot be read (a folder made in its place, or no permission;
+// the open is failed here as it would be for a user, since the tests may run as root) is said once
+// and never written over: the player's settings are still there once the fault is gone.
+TEST_F(SafeWriteTest, SettingsThatCannotBeReadAreNeverWrittenOver) {
+    const fs::path path = dir / "data/settings.txt";
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* error;
+    };
+    const Case cases[] = {{"a folder", true, "Is a directory"},
+                          {"no permission", false, "Permission denied"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileUtils::restoreSystemCalls();
+        fs::remove_all(path);
+        if (c.folder) {
+            fs::create_directories(path);
+        } else {
+            writeFile("data/settings.txt", "vela-settings 1\nisSoundOn\tb\t0\n");
+            plantTarget() = path.string();
+            FileUtils::systemCalls().open = [](const char* p, int flags, unsigned mode) {
+                if (p == plantTarget() && (flags & O_ACCMODE) == O_RDONLY) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return ::open(p, flags, static_cast<mode_t>(mode));
+            };
+        }
+        logLines.clear();
+        UserDefault* ud = UserDefault::getInstance();
+        ud->reset();
+        ud->setFilePath(path.string());
+        EXPECT_TRUE(ud->getBoolForKey("isSoundOn", true));  // the default, for this run
+        ud->setBoolForKey("isSoundOn", false);
+        ud->setIntegerForKey("musicVolume", 40);
+        EXPECT_FALSE(ud->getBoolForKey("isSoundOn", true));  // still kept in memory
+        EXPECT_FALSE(ud->flush());
+        int said = 0;
+        for (const std::string& line : logLines) {
+            if (line.find(path.string()) != std::string::npos && line.find(c.error) != std::string::npos)
+                ++said;
+        }
+        EXPECT_EQ(said, 1);
+        EXPECT_EQ(logLines.size(), 1u);
+        FileUtils::restoreSystemCalls();
+        if (c.folder) {
+            EXPECT_TRUE(fs::is_directory(path));
+        } else {
+            EXPECT_EQ(read(path), "vela-settings 1\nisSoundOn\tb\t0\n");
+        }
+        ud->reset();
+    }
+}
+
 }  // namespace
 }  // namespace vela_test

@@ -1,9 +1,12 @@
 #include "vela/io/UserDefault.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "vela/base/Log.h"
 #include "vela/io/FileUtils.h"
@@ -57,18 +60,25 @@ void UserDefault::setFilePath(const std::string& path) {
 }
 
 void UserDefault::reset() {
+    _unreadable = false;
     _path.clear();
     _values.clear();
 }
 
 bool UserDefault::load() {
-    FILE* f = std::fopen(_path.c_str(), "rb");
-    if (!f) return false;
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
-    std::fclose(f);
+    _unreadable = false;
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    if (!FileUtils::readFile(_path, bytes, &error)) {
+        if (error == ENOENT) return false;
+        // Something is there that we cannot read: never replace it in this run, or a passing
+        // fault (permissions, a folder made by hand) would cost the player their settings.
+        _unreadable = true;
+        log("vela: settings file %s could not be read (%s); playing on defaults and not writing over it",
+            _path.c_str(), std::strerror(error));
+        return false;
+    }
+    const std::string text(bytes.begin(), bytes.end());
     size_t pos = 0;
     bool first = true;
     while (pos < text.size()) {
@@ -97,6 +107,7 @@ bool UserDefault::load() {
 
 bool UserDefault::flush() {
     if (_path.empty()) return true;
+    if (_unreadable) return false;  // said once, when it could not be read
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, typed] : _values) {
         text += escape(key);

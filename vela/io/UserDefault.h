@@ -13,6 +13,8 @@ class UserDefault {
     static UserDefault* getInstance();
 
     // Loads the file (if it exists) and writes there from now on. "" keeps values in memory.
+    // A file that is there but cannot be read is logged once and never written over: the values
+    // live in memory for this run.
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return _path; }
 
@@ -38,6 +40,7 @@ class UserDefault {
     bool load();
 
     std::string _path;
+    bool _unreadable = false;
     std::map<std::string, std::string> _values;  // typed text: "b:1", "i:42"
 };
 
