@@ -13,6 +13,7 @@
 #include "vela/io/UserDefault.h"
 #include "vela/platform/Application.h"
 #include "vela/platform/GLView.h"
+#include "vela/render/TextureCache.h"
 
 #ifndef LANES_ASSETS_DIR
 #define LANES_ASSETS_DIR ""
@@ -89,6 +90,7 @@ void prepareGame(vela::Application& app, int frameWidth, int frameHeight) {
 
 void useRenderer(vela::Renderer* renderer) {
     vela::Director::getInstance()->setRenderer(renderer);
+    vela::TextureCache::getInstance()->setRenderer(renderer);
 }
 
 bool launchGame(vela::Application& app, bool editor, std::string& error) {
@@ -198,6 +200,7 @@ void shutDownGame() {
     vela::Director* director = vela::Director::getInstance();
     director->reset();
     director->setRenderer(nullptr);
+    vela::TextureCache::getInstance()->setRenderer(nullptr);
     director->setOpenGLView(nullptr);
     vela::AudioEngine::reset();
     vela::AudioEngine::setBackend(nullptr);

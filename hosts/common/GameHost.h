@@ -60,7 +60,8 @@ bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std:
 
 // 4. The application's context attributes, and a view of the frame for the director.
 void prepareGame(vela::Application& app, int frameWidth, int frameHeight);
-// The renderer that draws each frame the director steps; null for none.
+// The renderer that draws each frame the director steps, and that takes every texture to the GPU
+// as it loads (those loaded already at once); null for none. On the GL context's thread.
 void useRenderer(vela::Renderer* renderer);
 // Launch finished, then the level editor's entry when asked. False with a message when no
 // scene runs.

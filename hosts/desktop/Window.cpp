@@ -224,6 +224,10 @@ void Window::present(const Letterbox& box, int drawableHeight) {
     glDisableVertexAttribArray(static_cast<GLuint>(_attrPosition));
 }
 
+void Window::prepare(const vela::Texture2D& texture) {
+    if (_renderer) _renderer->prepare(texture);
+}
+
 int Window::lastDrawCalls() const {
     return _renderer ? _renderer->lastDrawCalls() : 0;
 }

@@ -48,6 +48,7 @@ class Window : public vela::Renderer {
 
     // vela::Renderer: draws the frame's list into the window (not yet shown).
     void render(const vela::DrawList& list) override;
+    void prepare(const vela::Texture2D& texture) override;
     int lastDrawCalls() const override;
     // Shows what render() drew.
     void swap();

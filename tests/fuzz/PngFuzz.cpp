@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int w = texture->getPixelsWide();
         const int h = texture->getPixelsHigh();
         FUZZ_CHECK(w >= 1 && h >= 1 && w <= vela::Texture2D::kMaxSide && h <= vela::Texture2D::kMaxSide);
-        FUZZ_CHECK(texture->getData().size() == static_cast<size_t>(w) * h * 4);
+        FUZZ_CHECK(texture->getData().size() ==
+                   static_cast<size_t>(w) * h * static_cast<size_t>(texture->getBytesPerPixel()));
     }
     cache->removeAllTextures();
     vela::AutoreleasePool::clear();  // as the director does once a frame

@@ -235,6 +235,35 @@ TEST_F(GLRendererTest, ReleasesPixelsOnceUploadedAndDrawsFromTheGPUsCopy) {
     EXPECT_EQ(renderer.uploadedTextureCount(), 2u);
 }
 
+// Grey sheets travel as grey and alpha, two bytes a texel, and draw as their RGBA pixels would.
+TEST_F(GLRendererTest, GreyTexturesKeepTwoBytesATexelAndDrawAsRGBA) {
+    const uint8_t grey[4 * 2] = {200, 200, 200, 255, 100, 100, 100, 128};
+    const uint8_t nearlyGrey[4] = {200, 200, 201, 255};
+    Texture2D* greyTexture = Texture2D::createWithRGBA(grey, 2, 1, "grey");
+    Texture2D* colourTexture = Texture2D::createWithRGBA(nearlyGrey, 1, 1, "colour");
+    EXPECT_EQ(greyTexture->getFormat(), Texture2D::Format::LA8);
+    EXPECT_EQ(greyTexture->getData(), (std::vector<uint8_t>{200, 255, 50, 128}));  // premultiplied
+    EXPECT_EQ(colourTexture->getFormat(), Texture2D::Format::RGBA8);
+
+    // Each quad samples one texel at its centre: u 0.25 is the first, 0.75 the second.
+    auto texel = [](float x, float u, const Texture2D* t) {
+        Quad q = makeQuad(x, 0, 16, 16, {255, 128, 0, 255}, t);
+        for (QuadVertex& c : q.corners) {
+            c.u = u;
+            c.v = 0.5f;
+        }
+        return q;
+    };
+    list.add(texel(0, 0.25f, greyTexture));
+    list.add(texel(16, 0.75f, greyTexture));
+    list.add(texel(32, 0.5f, colourTexture));
+    const auto rgba = draw();
+    expectNear(pixel(rgba, 8, 8), {200, 100, 0, 255}, "opaque grey, tinted");
+    // 50 of ink at half cover over the clear colour (10, 20, 30).
+    expectNear(pixel(rgba, 24, 8), {55, 35, 15, 255}, "translucent grey, tinted");
+    expectNear(pixel(rgba, 40, 8), {200, 100, 0, 255}, "RGBA, tinted");
+}
+
 TEST_F(GLRendererTest, ResizedTargetReadsBackTopRowFirst) {
     ASSERT_TRUE(target->resize(8, 4));
     list.frameWidth = 8;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "vela/base/Log.h"
 #include "vela/render/Texture2D.h"
 
 namespace vela {
@@ -147,21 +148,32 @@ GLRenderer::~GLRenderer() {
     if (_solidProgram) glDeleteProgram(_solidProgram);
 }
 
+GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly, std::string* error) {
+    Program& program = _textured[withSolids][alphaOnly];
+    if (program.name || program.failed) return program;
+    const std::string source = std::string("#version 100\n") + (withSolids ? "#define WITH_SOLIDS 1\n" : "") +
+                               (alphaOnly ? "#define ALPHA_ONLY 1\n" : "") + kFragmentShader;
+    std::string reason;
+    program.name = buildGLProgram(kVertexShader, source.c_str(), kAttributes, 4, &reason);
+    if (!program.name) {
+        program.failed = true;
+        log("vela: a GL program does not build: %s", reason.c_str());
+        if (error) *error = reason;
+        return program;
+    }
+    program.scale = glGetUniformLocation(program.name, "u_scale");
+    glUseProgram(program.name);
+    _usedProgram = program.name;
+    glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
+    if (_scaledWidth > 0) glUniform2f(program.scale, 2.0f / _scaledWidth, 2.0f / _scaledHeight);
+    return program;
+}
+
 bool GLRenderer::init(std::string* error) {
     if (_ready) return true;
-    for (int withSolids = 0; withSolids < 2; ++withSolids) {
-        for (int alphaOnly = 0; alphaOnly < 2; ++alphaOnly) {
-            const std::string source = std::string("#version 100\n") +
-                                       (withSolids ? "#define WITH_SOLIDS 1\n" : "") +
-                                       (alphaOnly ? "#define ALPHA_ONLY 1\n" : "") + kFragmentShader;
-            Program& program = _textured[withSolids][alphaOnly];
-            program.name = buildGLProgram(kVertexShader, source.c_str(), kAttributes, 4, error);
-            if (!program.name) return false;
-            program.scale = glGetUniformLocation(program.name, "u_scale");
-            glUseProgram(program.name);
-            glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
-        }
-    }
+    // The other variants are built when a frame first needs them: each costs the driver memory
+    // (a software rasteriser most of all), and most screens use two or three.
+    if (!texturedProgram(false, false, error).name) return false;
     _solidProgram = buildGLProgram(kSolidVertexShader, kSolidFragmentShader, kAttributes, 2, error);
     if (!_solidProgram) return false;
     _uniformSolidScale = glGetUniformLocation(_solidProgram, "u_scale");
@@ -209,7 +221,10 @@ GLRenderer::Uploaded GLRenderer::textureFor(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Row 0 of the image goes to t = 0, which is what v = 0 at the top row means.
-        const GLenum format = uploaded.alphaOnly ? GL_ALPHA : GL_RGBA;
+        const Texture2D::Format kind = texture->getFormat();
+        const GLenum format = kind == Texture2D::Format::A8    ? GL_ALPHA
+                              : kind == Texture2D::Format::LA8 ? GL_LUMINANCE_ALPHA
+                                                               : GL_RGBA;
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
                      texture->getData().data());
         // The GPU holds the pixels now; nothing reads them back from the texture.
@@ -382,9 +397,10 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
     _attributeBase = firstVertex;
 }
 
-void GLRenderer::useState(const Run& run) {
+bool GLRenderer::useState(const Run& run) {
     const bool textured = run.texture != 0;
-    const uint32_t program = !textured ? _solidProgram : _textured[run.withSolids][run.alphaOnly].name;
+    const uint32_t program = !textured ? _solidProgram : texturedProgram(run.withSolids, run.alphaOnly).name;
+    if (!program) return false;
     if (program != _usedProgram) {
         glUseProgram(program);
         _usedProgram = program;
@@ -397,15 +413,16 @@ void GLRenderer::useState(const Run& run) {
         }
         _blending = !run.opaque;
     }
-    if (!textured) return;
+    if (!textured) return true;
     if (run.texture != _boundTexture) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
         _boundTexture = run.texture;
     }
+    return true;
 }
 
 void GLRenderer::drawRun(const Run& run) {
-    useState(run);
+    if (!useState(run)) return;
     for (size_t done = 0; done < run.quadCount; done += kMaxQuadsPerDraw) {
         const size_t count = std::min(kMaxQuadsPerDraw, run.quadCount - done);
         const size_t first = run.firstQuad + done;
@@ -453,6 +470,7 @@ void GLRenderer::render(const DrawList& list) {
         const float sx = 2.0f / list.frameWidth, sy = 2.0f / list.frameHeight;
         for (const auto& withSolids : _textured) {
             for (const Program& program : withSolids) {
+                if (!program.name) continue;
                 glUseProgram(program.name);
                 glUniform2f(program.scale, sx, sy);
             }

@@ -42,6 +42,7 @@ class GLRenderer : public Renderer {
     bool init(std::string* error = nullptr);
 
     void render(const DrawList& list) override;
+    void prepare(const Texture2D& texture) override { textureFor(&texture); }
     int lastDrawCalls() const override { return _drawCalls; }
 
     // Textures are uploaded on first use and kept, keyed by Texture2D::getId().
@@ -88,15 +89,18 @@ class GLRenderer : public Renderer {
     Uploaded textureFor(const Texture2D* texture);
     void buildRuns(const DrawList& list);
     bool batchCovers(const Batch& batch, const Box& box) const;
-    void useState(const Run& run);
+    struct Program {
+        uint32_t name = 0;
+        int scale = -1;
+        bool failed = false;  // logged once, not tried again
+    };
+    // Built on first use; name 0 when it cannot be.
+    Program& texturedProgram(bool withSolids, bool alphaOnly, std::string* error = nullptr);
+    bool useState(const Run& run);  // false when the run's program cannot be built
     void drawRun(const Run& run);
     void bindAttributes(size_t firstVertex);
 
     bool _ready = false;
-    struct Program {
-        uint32_t name = 0;
-        int scale = -1;
-    };
     Program _textured[2][2];     // [with solid quads riding along][alpha-only texture]
     uint32_t _solidProgram = 0;  // solid quads alone
     uint32_t _vertexBuffer = 0;

@@ -44,6 +44,9 @@ class Renderer {
     virtual ~Renderer() = default;
     virtual void render(const DrawList& list) = 0;
     virtual int lastDrawCalls() const = 0;
+    // Takes a texture to the GPU ahead of its first frame, so that its CPU copy goes now rather
+    // than piling up beside the others until a scene shows them. The GL context must be current.
+    virtual void prepare(const Texture2D& texture) { (void)texture; }
 };
 
 }  // namespace vela

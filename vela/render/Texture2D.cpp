@@ -16,6 +16,24 @@ void premultiply(std::vector<uint8_t>& rgba) {
         rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
     }
 }
+
+bool isGrey(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        if (rgba[i] != rgba[i + 1] || rgba[i] != rgba[i + 2]) return false;
+    }
+    return true;
+}
+
+// Grey and alpha moved to the front in place, the rest given back.
+void toGreyAlpha(std::vector<uint8_t>& rgba) {
+    const size_t pixels = rgba.size() / 4;
+    for (size_t p = 0; p < pixels; ++p) {
+        rgba[p * 2] = rgba[p * 4];
+        rgba[p * 2 + 1] = rgba[p * 4 + 3];
+    }
+    rgba.resize(pixels * 2);
+    rgba.shrink_to_fit();
+}
 }  // namespace
 
 Texture2D* Texture2D::make(std::vector<uint8_t>&& pixels, int width, int height, Format format,
@@ -45,9 +63,13 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height,
 
 Texture2D* Texture2D::createWithRGBA(std::vector<uint8_t>&& rgba, int width, int height,
                                      const std::string& name) {
-    Texture2D* texture = make(std::move(rgba), width, height, Format::RGBA8, name);
-    premultiply(texture->_pixels);
-    return texture;
+    // Premultiplying leaves a grey pixel grey.
+    const bool grey = isGrey(rgba);
+    premultiply(rgba);
+    if (!grey) return make(std::move(rgba), width, height, Format::RGBA8, name);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    toGreyAlpha(rgba);
+    return make(std::move(rgba), width, height, Format::LA8, name);
 }
 
 void Texture2D::releasePixels() const {

@@ -1,7 +1,8 @@
-// A texture: RGBA8 pixels with premultiplied alpha, or one byte of coverage per pixel (glyph
-// atlases: white ink whose alpha is the byte). A GL renderer uploads it on first use, keeps its
-// own handle, keyed by getId(), and releases the CPU copy then: a screenshot reads the frame back
-// from GL, never the textures.
+// A texture: RGBA8 pixels with premultiplied alpha; grey ones (every pixel's red, green and blue
+// equal, as the tinted sheets are) kept as two bytes, grey and alpha, which sample the same; or
+// one byte of coverage per pixel (glyph atlases: white ink whose alpha is the byte). A GL renderer uploads it
+// on first use, keeps its own handle, keyed by getId(), and releases the CPU copy then: a screenshot reads
+// the frame back from GL, never the textures.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace vela {
 
 class Texture2D : public Ref {
   public:
-    // Takes straight-alpha RGBA8 pixels and premultiplies them. Returns an autoreleased texture.
+    // Takes straight-alpha RGBA8 pixels and premultiplies them (grey ones become LA8). Returns an
+    // autoreleased texture.
     // The largest side the renderer takes (what every GL ES 2.0 device we ship on accepts); image
     // readers refuse anything larger before they allocate for it.
     static constexpr int kMaxSide = 4096;
@@ -26,13 +28,13 @@ class Texture2D : public Ref {
     static Texture2D* createWithAlpha(std::vector<uint8_t>&& alpha, int width, int height,
                                       const std::string& name);
 
-    enum class Format { RGBA8, A8 };
+    enum class Format { RGBA8, LA8, A8 };
     Format getFormat() const { return _format; }
-    int getBytesPerPixel() const { return _format == Format::A8 ? 1 : 4; }
+    int getBytesPerPixel() const { return _format == Format::A8 ? 1 : _format == Format::LA8 ? 2 : 4; }
 
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
-    const std::vector<uint8_t>& getData() const { return _pixels; }  // premultiplied RGBA8, or A8
+    const std::vector<uint8_t>& getData() const { return _pixels; }  // premultiplied RGBA8 or LA8, or A8
     // Frees the CPU copy once a renderer holds the pixels itself; getData() is empty from then
     // on, the size stays. Const: what the texture draws does not change.
     void releasePixels() const;

@@ -8,6 +8,7 @@
 #include "vela/base/StbWarnings.h"
 #include "vela/image/AtlasCipher.h"
 #include "vela/io/FileUtils.h"
+#include "vela/render/DrawList.h"
 #include "vela/render/Texture2D.h"
 
 // stb_image compiled here, private to this file, so that other programs linking vela may
@@ -137,6 +138,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     }
     texture->retain();
     _textures[path] = texture;
+    if (_renderer) _renderer->prepare(*texture);
     return texture;
 }
 
@@ -155,6 +157,12 @@ void TextureCache::removeTexture(Texture2D* texture) {
     }
 }
 
+void TextureCache::setRenderer(Renderer* renderer) {
+    _renderer = renderer;
+    if (!_renderer) return;
+    for (const auto& entry : _textures) _renderer->prepare(*entry.second);
+}
+
 void TextureCache::removeAllTextures() {
     for (auto& [path, texture] : _textures) texture->release();
     _textures.clear();
@@ -166,11 +174,17 @@ std::string TextureCache::getCachedTextureInfo() const {
     char line[512];
     for (const auto& [path, texture] : _textures) {
         // The size, not getData(): a GL renderer may have released the CPU copy.
-        const size_t bytes = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+        const size_t bytes = static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() *
+                             static_cast<size_t>(texture->getBytesPerPixel());
         totalBytes += bytes;
-        std::snprintf(line, sizeof(line), "\"%s\" id=%u refs=%u %d x %d RGBA8 = %zu KB\n",
+        const Texture2D::Format format = texture->getFormat();
+        std::snprintf(line, sizeof(line), "\"%s\" id=%u refs=%u %d x %d %s = %zu KB\n",
                       texture->getName().c_str(), texture->getId(), texture->getReferenceCount(),
-                      texture->getPixelsWide(), texture->getPixelsHigh(), bytes / 1024);
+                      texture->getPixelsWide(), texture->getPixelsHigh(),
+                      format == Texture2D::Format::A8    ? "A8"
+                      : format == Texture2D::Format::LA8 ? "LA8"
+                                                         : "RGBA8",
+                      bytes / 1024);
         text += line;
     }
     std::snprintf(line, sizeof(line), "TextureCache: %zu textures, %.2f MB\n", _textures.size(),

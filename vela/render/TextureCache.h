@@ -8,6 +8,7 @@
 
 namespace vela {
 
+class Renderer;
 class Texture2D;
 
 class TextureCache {
@@ -26,6 +27,11 @@ class TextureCache {
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
 
+    // From now on every texture goes to this renderer as it loads (the ones cached already at
+    // once), one at a time, so that no CPU copies pile up. Null stops it. Call it on the thread
+    // whose GL context the renderer draws with, and load textures only on that thread from then on.
+    void setRenderer(Renderer* renderer);
+
     // A text block for the log: each texture's name, size and memory, and the total.
     std::string getCachedTextureInfo() const;
     size_t getTextureCount() const { return _textures.size(); }
@@ -33,6 +39,7 @@ class TextureCache {
   private:
     TextureCache() = default;
     std::map<std::string, Texture2D*> _textures;
+    Renderer* _renderer = nullptr;
 };
 
 }  // namespace vela
