@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <map>
 #include <string>
 #include <thread>
@@ -115,6 +118,11 @@ int fail(const std::string& message, int status) {
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
+#ifdef __GLIBC__
+    // Big blocks (decoded sheets, files read whole, the driver's scratch) go back to the system
+    // when freed, instead of raising the threshold and staying in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     desktop::Options options;
     std::string error;
     if (!desktop::parseOptions(argc, argv, options, error)) return fail(error, 2);

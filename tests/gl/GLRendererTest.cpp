@@ -242,7 +242,12 @@ TEST_F(GLRendererTest, GreyTexturesKeepTwoBytesATexelAndDrawAsRGBA) {
     Texture2D* greyTexture = Texture2D::createWithRGBA(grey, 2, 1, "grey");
     Texture2D* colourTexture = Texture2D::createWithRGBA(nearlyGrey, 1, 1, "colour");
     EXPECT_EQ(greyTexture->getFormat(), Texture2D::Format::LA8);
-    EXPECT_EQ(greyTexture->getData(), (std::vector<uint8_t>{200, 255, 50, 128}));  // premultiplied
+    const std::vector<uint8_t>& greyAlpha = greyTexture->getData();
+    ASSERT_EQ(greyAlpha.size(), 4u);
+    EXPECT_EQ(greyAlpha[0], 200);
+    EXPECT_EQ(greyAlpha[1], 255);
+    EXPECT_EQ(greyAlpha[2], 50);  // premultiplied
+    EXPECT_EQ(greyAlpha[3], 128);
     EXPECT_EQ(colourTexture->getFormat(), Texture2D::Format::RGBA8);
 
     // Each quad samples one texel at its centre: u 0.25 is the first, 0.75 the second.
