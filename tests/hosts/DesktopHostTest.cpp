@@ -362,7 +362,9 @@ TEST(DesktopProgram, WithoutADisplayItSaysWhatToDo) {
         int status;
     };
     const Case cases[] = {{buildDir() + "/hosts/desktop/lanes", 3}, {std::string(source) + "/play", 1}};
-    const std::string out = (fs::temp_directory_path() / "lanes-nodisplay.txt").string();
+    // A name of this process alone: other builds of the tree may run this test at the same time.
+    const std::string out =
+        (fs::temp_directory_path() / ("lanes-nodisplay-" + std::to_string(getpid()) + ".txt")).string();
     for (const Case& c : cases) {
         const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + c.program +
                                     " >" + out + " 2>&1 </dev/null";
