@@ -2,6 +2,7 @@
 // the dumps, standard error and the game's log; and small readers for the dump's lines.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -52,6 +53,20 @@ inline DriverRun runDriver(const fs::path& dir, const std::string& script, const
     result.log = readFile(dir / "log.txt");
     return result;
 }
+
+// A test that runs the driver: a fresh folder of its own for the driver's files, removed after.
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lanes-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ASSERT_TRUE(fs::exists(driverPath())) << driverPath();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
 
 // The dump line of the first node called `name`, or "".
 inline std::string nodeLine(const std::string& dump, const std::string& name) {

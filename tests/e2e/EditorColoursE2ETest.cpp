@@ -31,17 +31,12 @@ struct Case {
     std::string notLogged;     // a piece the log must not hold, "" for none
 };
 
-class EditorColoursE2ETest : public ::testing::Test {
+class EditorColoursE2ETest : public DriverTest {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lanes-editor-colours-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        ASSERT_TRUE(fs::exists(driverPath())) << driverPath();
+        DriverTest::SetUp();
         ASSERT_TRUE(fs::exists(progressToolPath())) << progressToolPath();
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
 };
 
 // Level 8's third lane is of colour 3 (index 2), which its own theme has and theme 0 does not.

@@ -69,15 +69,8 @@ std::string resolve(const std::string& touches, const std::string& dump, std::st
     return script + touches.substr(at);
 }
 
-class FingersE2ETest : public ::testing::Test {
+class FingersE2ETest : public DriverTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lanes-fingers-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        ASSERT_TRUE(fs::exists(driverPath())) << driverPath();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs the case's screen once to find its nodes, then again with the touches, and checks the
     // last dump.
     void playCase(const Case& c) {
@@ -103,8 +96,6 @@ class FingersE2ETest : public ::testing::Test {
             EXPECT_FLOAT_EQ(is.height, was.height) << line;
         }
     }
-
-    fs::path dir;
 };
 
 TEST_F(FingersE2ETest, ASecondFingerChangesNothingAndACancelledOneLeavesNothingBehind) {

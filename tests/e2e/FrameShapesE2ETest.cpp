@@ -53,21 +53,16 @@ std::vector<std::string> dumpsOf(const std::string& out) {
     return dumps;
 }
 
-class FrameShapesE2ETest : public ::testing::Test {
+class FrameShapesE2ETest : public DriverTest {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lanes-frames-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        ASSERT_TRUE(fs::exists(driverPath())) << driverPath();
+        DriverTest::SetUp();
         ASSERT_TRUE(fs::exists(progressToolPath())) << progressToolPath();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string progressAt(int current) {
         return dataAtLevel(dir / ("data-" + std::to_string(current)), current);
     }
-
-    fs::path dir;
 };
 
 TEST_F(FrameShapesE2ETest, ControlsBoardAndTutorialTextNeverOverlap) {

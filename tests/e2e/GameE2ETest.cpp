@@ -21,21 +21,12 @@ namespace {
 
 using namespace lanes::e2e;
 
-class GameE2ETest : public ::testing::Test {
+class GameE2ETest : public DriverTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lanes-e2e-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        ASSERT_TRUE(fs::exists(driverPath())) << driverPath();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     DriverRun run(const std::string& script, const std::string& options = "") {
         return runDriver(dir, script, options);
     }
     std::string dataOption() const { return "--data '" + (dir / "data").string() + "'"; }
-
-    fs::path dir;
 };
 
 TEST_F(GameE2ETest, NewGameThroughTheTutorialThenProgressAndSettingsSurviveARestart) {

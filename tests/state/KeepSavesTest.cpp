@@ -1,16 +1,8 @@
 // Nothing the player saved is lost to a file that cannot be read, a damaged file, or a save.
-#include <fcntl.h>
-
-#include <cerrno>
-
 #include "tests/state/GameFixture.h"
+#include "tests/vela/RefuseReads.h"
 
 namespace {
-
-std::string& refusedPath() {
-    static std::string path;
-    return path;
-}
 
 class KeepSaves : public GameFixture {
   protected:
@@ -58,16 +50,7 @@ TEST_F(KeepSaves, AFileThatCannotBeReadIsNeverWrittenOver) {
         vela::UserDefault::getInstance()->setBoolForKey("isSoundOn", false);
         c.prepare();
         const std::vector<uint8_t> before = bytesOf(progressPath());
-        if (c.refuseReads) {
-            refusedPath() = progressPath();
-            vela::FileUtils::systemCalls().open = [](const char* path, int flags, unsigned mode) {
-                if (path == refusedPath() && (flags & O_ACCMODE) == O_RDONLY) {
-                    errno = EACCES;
-                    return -1;
-                }
-                return ::open(path, flags, static_cast<mode_t>(mode));
-            };
-        }
+        if (c.refuseReads) vela_test::refuseReadsOf(progressPath());
         logs_.clear();
 
         GameManager* gm = GameManager::getInstance();

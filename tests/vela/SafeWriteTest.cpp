@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "VelaFixture.h"
+#include "tests/vela/RefuseReads.h"
 
 using namespace vela;
 namespace fs = std::filesystem;
@@ -173,14 +174,7 @@ TEST_F(SafeWriteTest, SettingsThatCannotBeReadAreNeverWrittenOver) {
             fs::create_directories(path);
         } else {
             writeFile("data/settings.txt", "vela-settings 1\nisSoundOn\tb\t0\n");
-            plantTarget() = path.string();
-            FileUtils::systemCalls().open = [](const char* p, int flags, unsigned mode) {
-                if (p == plantTarget() && (flags & O_ACCMODE) == O_RDONLY) {
-                    errno = EACCES;
-                    return -1;
-                }
-                return ::open(p, flags, static_cast<mode_t>(mode));
-            };
+            refuseReadsOf(path.string());
         }
         logLines.clear();
         UserDefault* ud = UserDefault::getInstance();

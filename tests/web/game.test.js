@@ -105,6 +105,14 @@ async function dump(page) {
   return parseDump(await page.evaluate(() => window.lanes.dump()));
 }
 
+// Puts a progress file into the page's data folder and flushes it to IndexedDB, as a save would.
+function storeProgressInPage(page, name, bytes) {
+  return page.evaluate(([n, b]) => new Promise((resolve, reject) => {
+    window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
+    window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }), [name, bytes]);
+}
+
 async function waitForFirstFrame(page) {
   await page.waitForFunction(() => window.lanes && window.lanes.firstFrameAt !== null, null, { timeout: 30000 });
   return page.evaluate(() => window.lanes.firstFrameAt);
@@ -264,10 +272,7 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     assert.notEqual(levelSignature(afterLevel1), levelSignature(afterLevel0));
     const name = progressFileIn(dir);
     const bytes = Array.from(fs.readFileSync(path.join(dir, name)));
-    await page.evaluate(([n, b]) => new Promise((resolve, reject) => {
-      window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
-      window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-    }), [name, bytes]);
+    await storeProgressInPage(page, name, bytes);
     await page.reload();
     await waitForFirstFrame(page);
     await waitForSignature(page, levelSignature(afterLevel1), 'level 2 from the native progress file');
@@ -278,10 +283,7 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     const afterTutorial = headless('level4', tutorialScript(4) + 'dump\n', dir);
     const name = progressFileIn(dir);
     const bytes = Array.from(fs.readFileSync(path.join(dir, name)));
-    await page.evaluate(([n, b]) => new Promise((resolve, reject) => {
-      window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
-      window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-    }), [name, bytes]);
+    await storeProgressInPage(page, name, bytes);
     await page.reload();
     await waitForFirstFrame(page);
     await waitForSignature(page, levelSignature(afterTutorial), 'level 4 from the native progress file');
@@ -303,10 +305,7 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     bytes[bytes.length - 24] ^= 1;
     refusalExpected = true;
     const refused = page.waitForEvent('console', { predicate: (m) => /did not decipher; answered empty/.test(m.text()), timeout: 20000 });
-    await page.evaluate(([n, b]) => new Promise((resolve, reject) => {
-      window.Module.FS.writeFile('/data/' + n, new Uint8Array(b));
-      window.Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-    }), [name, bytes]);
+    await storeProgressInPage(page, name, bytes);
     await page.reload();
     await refused;
     await waitForSignature(page, levelSignature(first), 'a new game');
