@@ -1,9 +1,13 @@
 #include "hosts/common/HostCipher.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
-#include <memory>
+// The block cipher and GCM straight from OpenSSL's libcrypto, without its EVP layer: EVP (and its
+// random source) start the provider machinery, some 2 MB of a window's memory for a few hundred
+// bytes of progress a session. These calls are marked deprecated in OpenSSL 3 but are kept.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
+#include <openssl/crypto.h>
+#include <openssl/modes.h>
+#include <sys/random.h>
 
 namespace lanes::host {
 
@@ -24,11 +28,36 @@ int base64Value(char c) {
     return -1;
 }
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-CipherContext newContext() {
-    return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+void encryptBlock(const unsigned char in[16], unsigned char out[16], const void* key) {
+    AES_encrypt(in, out, static_cast<const AES_KEY*>(key));
 }
+
+// An AES key schedule and a GCM state over it, wiped when they go.
+class Gcm {
+  public:
+    explicit Gcm(const std::string& key) {
+        _ready =
+            AES_set_encrypt_key(reinterpret_cast<const unsigned char*>(key.data()), kKeySize * 8, &_key) == 0;
+        if (_ready) _gcm = CRYPTO_gcm128_new(&_key, &encryptBlock);
+    }
+    ~Gcm() {
+        if (_gcm) CRYPTO_gcm128_release(_gcm);
+        OPENSSL_cleanse(&_key, sizeof _key);
+    }
+    Gcm(const Gcm&) = delete;
+    Gcm& operator=(const Gcm&) = delete;
+
+    GCM128_CONTEXT* start(const unsigned char* nonce) {
+        if (!_ready || !_gcm) return nullptr;
+        CRYPTO_gcm128_setiv(_gcm, nonce, kNonceSize);
+        return _gcm;
+    }
+
+  private:
+    AES_KEY _key{};
+    GCM128_CONTEXT* _gcm = nullptr;
+    bool _ready = false;
+};
 
 }  // namespace
 
@@ -83,29 +112,19 @@ std::optional<std::vector<unsigned char>> base64Decode(const std::string& text) 
 
 std::optional<std::string> encryptText(const std::string& key, const std::string& plain) {
     if (key.size() != kKeySize) return std::nullopt;
-    std::vector<unsigned char> out(kNonceSize + plain.size() + kTagSize);
-    if (RAND_bytes(out.data(), kNonceSize) != 1) return std::nullopt;
-    CipherContext ctx = newContext();
-    if (!ctx) return std::nullopt;
-    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
-    int len = 0;
-    int total = 0;
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, keyBytes, out.data()) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), out.data() + kNonceSize, &len,
-                          reinterpret_cast<const unsigned char*>(plain.data()),
-                          static_cast<int>(plain.size())) != 1) {
+    // The nonce from the system's random source, as OpenSSL's own would seed from.
+    unsigned char nonce[kNonceSize];
+    if (getrandom(nonce, sizeof nonce, 0) != kNonceSize) return std::nullopt;
+    std::vector<unsigned char> out(nonce, nonce + kNonceSize);
+    out.resize(kNonceSize + plain.size() + kTagSize);
+    Gcm cipher(key);
+    GCM128_CONTEXT* gcm = cipher.start(out.data());
+    if (!gcm) return std::nullopt;
+    if (CRYPTO_gcm128_encrypt(gcm, reinterpret_cast<const unsigned char*>(plain.data()),
+                              out.data() + kNonceSize, plain.size()) != 0) {
         return std::nullopt;
     }
-    total = len;
-    if (EVP_EncryptFinal_ex(ctx.get(), out.data() + kNonceSize + total, &len) != 1) return std::nullopt;
-    total += len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + kNonceSize + total) !=
-        1) {
-        return std::nullopt;
-    }
-    out.resize(static_cast<size_t>(kNonceSize + total + kTagSize));
+    CRYPTO_gcm128_tag(gcm, out.data() + kNonceSize + plain.size(), kTagSize);
     return base64Encode(out);
 }
 
@@ -113,29 +132,20 @@ std::optional<std::string> decryptText(const std::string& key, const std::string
     if (key.size() != kKeySize) return std::nullopt;
     std::optional<std::vector<unsigned char>> bytes = base64Decode(cipherText);
     if (!bytes || bytes->size() < static_cast<size_t>(kNonceSize + kTagSize)) return std::nullopt;
-    const int bodySize = static_cast<int>(bytes->size()) - kNonceSize - kTagSize;
-    std::string plain(static_cast<size_t>(bodySize), '\0');
-    CipherContext ctx = newContext();
-    if (!ctx) return std::nullopt;
-    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
-    auto* plainBytes = reinterpret_cast<unsigned char*>(plain.data());
-    int len = 0;
-    int total = 0;
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, keyBytes, bytes->data()) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), plainBytes, &len, bytes->data() + kNonceSize, bodySize) != 1) {
+    const size_t bodySize = bytes->size() - kNonceSize - kTagSize;
+    std::string plain(bodySize, '\0');
+    Gcm cipher(key);
+    GCM128_CONTEXT* gcm = cipher.start(bytes->data());
+    if (!gcm) return std::nullopt;
+    if (CRYPTO_gcm128_decrypt(gcm, bytes->data() + kNonceSize, reinterpret_cast<unsigned char*>(plain.data()),
+                              bodySize) != 0) {
         return std::nullopt;
     }
-    total = len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize,
-                            bytes->data() + kNonceSize + bodySize) != 1) {
+    // The tag check (in constant time): fails for a wrong key or any altered byte.
+    if (CRYPTO_gcm128_finish(gcm, bytes->data() + kNonceSize + bodySize, kTagSize) != 0) {
+        OPENSSL_cleanse(plain.data(), plain.size());
         return std::nullopt;
     }
-    // The tag check: fails for a wrong key or any altered byte.
-    if (EVP_DecryptFinal_ex(ctx.get(), plainBytes + total, &len) != 1) return std::nullopt;
-    total += len;
-    plain.resize(static_cast<size_t>(total));
     return plain;
 }
 

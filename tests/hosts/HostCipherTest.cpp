@@ -31,6 +31,29 @@ TEST(HostCipher, RoundTripsAnyTextWithoutNul) {
     }
 }
 
+// A published AES-128-GCM case (96-bit nonce, no associated data) in our layout: what any
+// standard implementation wrote, the browser's included, must read back.
+TEST(HostCipher, ReadsStandardAesGcm) {
+    auto bytes = [](const char* hex) {
+        std::string out;
+        for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+            out += static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16));
+        return out;
+    };
+    const std::string key = bytes("feffe9928665731c6d6a8f9467308308");
+    const std::string plain = bytes(
+        "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16a"
+        "edf5aa0de"
+        "657ba637b391aafd255");
+    const std::string cipher =
+        "yv66vvrO263eyviIQoMewiF3dCRLciG3hNDUnOOqIS8sAqTgNcF+"
+        "IymsoS4h1RSyVGaTHH2PalqshKoFG6MLOWoKrJc9WOCRRz9ZhU1cKvMnzW"
+        "SmLPNavSum+rQ=";
+    auto read = decryptText(key, cipher);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, plain);
+}
+
 TEST(HostCipher, FreshNoncePerText) {
     auto a = encryptText(kKey, "same text");
     auto b = encryptText(kKey, "same text");
