@@ -3,10 +3,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "vela/2d/SpriteFrame.h"
+#include "vela/2d/SpriteFrameCache.h"
 #include "vela/base/Ref.h"
 #include "vela/gl/GLRenderer.h"
 #include "vela/gl/OffscreenTarget.h"
@@ -78,6 +81,53 @@ TEST(TextureCacheGL, HandsEachTextureToTheRendererAsItLoads) {
               (std::vector<uint8_t>{0, 255, 0, 255}))
         << "uploaded as it loaded";
 
+    cache->removeAllTextures();
+    files->reset();
+    AutoreleasePool::clear();
+    fs::remove_all(dir);
+}
+
+// A sprite sheet loaded while a renderer is in use: its frames still find their outlines from
+// the pixels, which go to the GPU right after.
+TEST(TextureCacheGL, SheetFramesFindTheirOutlinesBeforeTheRendererTakesThePixels) {
+    std::string error;
+    auto target = OffscreenTarget::create(16, 16, GLContextAttrs{}, &error);
+    ASSERT_TRUE(target) << error;
+    GLRenderer renderer;
+    ASSERT_TRUE(renderer.init(&error)) << error;
+
+    std::string pattern = (fs::temp_directory_path() / "lanes-gl-sheet-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data());
+    // A 64 x 64 sheet of one frame: a small square of ink in its middle.
+    std::vector<uint8_t> rgba(64 * 64 * 4, 0);
+    for (int y = 28; y < 36; ++y)
+        for (int x = 28; x < 36; ++x) rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 255;
+    ASSERT_TRUE(writePng((dir / "sheet.png").string(), rgba.data(), 64, 64));
+    {
+        std::ofstream plist(dir / "sheet.plist");
+        plist << "<plist><dict><key>frames</key><dict><key>ink.png</key><dict><key>frame</key>"
+                 "<string>{{0,0},{64,64}}</string><key>offset</key><string>{0,0}</string>"
+                 "<key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict></dict>"
+                 "<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+                 "<string>sheet.png</string></dict></dict></plist>";
+    }
+    FileUtils* files = FileUtils::getInstance();
+    files->reset();
+    const std::vector<std::string> searchPaths{dir.string()};
+    files->setSearchPaths(searchPaths);
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setRenderer(&renderer);
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("sheet.plist"));
+    const SpriteFrame* frame = frames->getSpriteFrameByName("ink.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->getOutline().empty());
+    EXPECT_LT(frame->getOutline().area(), 0.2f);
+    EXPECT_TRUE(frame->getTexture()->getData().empty());
+    EXPECT_EQ(renderer.uploadedTextureCount(), 1u);
+
+    cache->setRenderer(nullptr);
+    frames->removeSpriteFrames();
     cache->removeAllTextures();
     files->reset();
     AutoreleasePool::clear();

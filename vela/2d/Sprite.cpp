@@ -134,7 +134,8 @@ void Sprite::draw(VisitContext& context, const Affine& world, uint8_t opacity, c
         std::swap(uv.u[1], uv.u[2]);
         std::swap(uv.v[1], uv.v[2]);
     }
-    emitQuad(context, world, Rect(x, y, w, h), texture, uv, Color4B(color, opacity));
+    emitQuad(context, world, Rect(x, y, w, h), texture, uv, Color4B(color, opacity),
+             _frame->getOutline().flipped(_flippedX, _flippedY));
 }
 
 }  // namespace vela

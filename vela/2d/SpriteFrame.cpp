@@ -14,6 +14,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     frame->_rotated = rotated;
     frame->_offset = offset;
     frame->_originalSize = originalSize;
+    if (!rotated) frame->_outline = findSpriteOutline(*texture, rect);
     frame->autorelease();
     return frame;
 }

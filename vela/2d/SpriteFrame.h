@@ -7,6 +7,7 @@
 
 #include "vela/base/Ref.h"
 #include "vela/math/Types.h"
+#include "vela/render/SpriteOutline.h"
 
 namespace vela {
 
@@ -26,6 +27,10 @@ class SpriteFrame : public Ref {
     const Vec2& getOffsetInPixels() const { return _offset; }
     const Size& getOriginalSizeInPixels() const { return _originalSize; }
 
+    // Where it can leave ink, found from the texture's pixels when the frame is made (empty for a
+    // rotated frame, or once the pixels are gone: it then draws whole).
+    const SpriteOutline& getOutline() const { return _outline; }
+
     // The name it is cached under ("" if never cached).
     const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }
@@ -37,6 +42,7 @@ class SpriteFrame : public Ref {
     bool _rotated = false;
     Vec2 _offset;
     Size _originalSize;
+    SpriteOutline _outline;
     std::string _name;
 };
 

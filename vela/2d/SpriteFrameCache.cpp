@@ -105,7 +105,9 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
     }
     // The texture sits beside the sheet; the name comes from the file, so it is resolved
     // through FileUtils like any outside name.
-    Texture2D* texture = TextureCache::getInstance()->addImage(directoryOf(sheetName) + textureName);
+    // The frames read the pixels for their outlines before the renderer takes them.
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* texture = cache->addImage(directoryOf(sheetName) + textureName, TextureCache::Handover::Later);
     if (!texture) {
         log("vela: sprite sheet %s: texture %s could not be loaded", sheetName.c_str(), textureName.c_str());
         return false;
@@ -147,6 +149,7 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
         addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, source), name);
         ++added;
     }
+    cache->prepare(*texture);
     return added > 0 || frames->dict.empty();
 }
 

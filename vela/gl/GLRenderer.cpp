@@ -178,22 +178,7 @@ bool GLRenderer::init(std::string* error) {
     if (!_solidProgram) return false;
     _uniformSolidScale = glGetUniformLocation(_solidProgram, "u_scale");
 
-    // Every quad uses the same corner order, so one index buffer serves all frames.
-    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
-    for (size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
-        const auto base = static_cast<GLushort>(q * 4);
-        GLushort* i = &indices[q * 6];
-        i[0] = base;
-        i[1] = static_cast<GLushort>(base + 1);
-        i[2] = static_cast<GLushort>(base + 2);
-        i[3] = static_cast<GLushort>(base + 2);
-        i[4] = static_cast<GLushort>(base + 3);
-        i[5] = base;
-    }
     glGenBuffers(1, &_indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &_vertexBuffer);
 
     _textures.reserve(64);
@@ -295,7 +280,6 @@ bool GLRenderer::batchCovers(const Batch& batch, const Box& box) const {
 // also ride along in a textured batch), and the quads of each texture.
 void GLRenderer::buildRuns(const DrawList& list) {
     _vertices.clear();
-    _runs.clear();
     _batches.clear();
     _bounds.clear();
     _nextInBatch.clear();
@@ -372,17 +356,55 @@ void GLRenderer::buildRuns(const DrawList& list) {
                         std::max(batch.bounds.maxX, box.maxX), std::max(batch.bounds.maxY, box.maxY)};
     }
 
+    _indices.clear();
+    _draws.clear();
+    size_t base = 0;  // the vertex the indices of the current draw count from
     for (const Batch& batch : _batches) {
-        Run run{batch.texture, batch.alphaOnly, batch.opaque, batch.withSolids, _vertices.size() / 4, 0};
+        Draw draw{batch.texture, batch.alphaOnly, batch.opaque, batch.withSolids, base, _indices.size(), 0};
         for (int q = batch.first; q >= 0; q = _nextInBatch[static_cast<size_t>(q)]) {
             const Quad& quad = quads[_source[static_cast<size_t>(q)]];
-            const float solid = quad.texture ? 0.0f : 1.0f;
-            for (const QuadVertex& c : quad.corners) {
-                _vertices.push_back({c.x, c.y, c.u, c.v, solid, c.color.r, c.color.g, c.color.b, c.color.a});
+            const size_t corners = quad.outline.empty() ? 4 : quad.outline.count;
+            if (_vertices.size() + corners - base > kMaxVerticesPerDraw) {
+                // 16-bit indices reach no further: the rest of the batch counts from here.
+                if (draw.indexCount > 0) _draws.push_back(draw);
+                base = _vertices.size();
+                draw.baseVertex = base;
+                draw.firstIndex = _indices.size();
+                draw.indexCount = 0;
             }
-            ++run.quadCount;
+            const auto first = static_cast<GLushort>(_vertices.size() - base);
+            appendVertices(quad);
+            // A fan over the convex outline: the quad's two triangles when it has none.
+            for (size_t k = 1; k + 1 < corners; ++k) {
+                _indices.push_back(first);
+                _indices.push_back(static_cast<GLushort>(first + k));
+                _indices.push_back(static_cast<GLushort>(first + k + 1));
+            }
+            draw.indexCount += (corners - 2) * 3;
         }
-        _runs.push_back(run);
+        if (draw.indexCount > 0) _draws.push_back(draw);
+    }
+}
+
+void GLRenderer::appendVertices(const Quad& quad) {
+    const float solid = quad.texture ? 0.0f : 1.0f;
+    if (quad.outline.empty()) {
+        for (const QuadVertex& c : quad.corners)
+            _vertices.push_back({c.x, c.y, c.u, c.v, solid, c.color.r, c.color.g, c.color.b, c.color.a});
+        return;
+    }
+    // Points of the unit square map through the parallelogram's bottom-left corner and its two
+    // edges from there, positions and texture coordinates alike.
+    const QuadVertex& o = quad.corners[0];
+    const QuadVertex& right = quad.corners[1];
+    const QuadVertex& up = quad.corners[3];
+    const Color4B& c = o.color;
+    for (int i = 0; i < quad.outline.count; ++i) {
+        const float s = quad.outline.s[i], t = quad.outline.t[i];
+        _vertices.push_back({o.x + s * (right.x - o.x) + t * (up.x - o.x),
+                             o.y + s * (right.y - o.y) + t * (up.y - o.y),
+                             o.u + s * (right.u - o.u) + t * (up.u - o.u),
+                             o.v + s * (right.v - o.v) + t * (up.v - o.v), solid, c.r, c.g, c.b, c.a});
     }
 }
 
@@ -397,45 +419,37 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
     _attributeBase = firstVertex;
 }
 
-bool GLRenderer::useState(const Run& run) {
-    const bool textured = run.texture != 0;
-    const uint32_t program = !textured ? _solidProgram : texturedProgram(run.withSolids, run.alphaOnly).name;
+bool GLRenderer::useState(const Draw& draw) {
+    const bool textured = draw.texture != 0;
+    const uint32_t program =
+        !textured ? _solidProgram : texturedProgram(draw.withSolids, draw.alphaOnly).name;
     if (!program) return false;
     if (program != _usedProgram) {
         glUseProgram(program);
         _usedProgram = program;
     }
-    if (run.opaque == _blending) {
-        if (run.opaque) {
+    if (draw.opaque == _blending) {
+        if (draw.opaque) {
             glDisable(GL_BLEND);
         } else {
             glEnable(GL_BLEND);
         }
-        _blending = !run.opaque;
+        _blending = !draw.opaque;
     }
     if (!textured) return true;
-    if (run.texture != _boundTexture) {
-        glBindTexture(GL_TEXTURE_2D, run.texture);
-        _boundTexture = run.texture;
+    if (draw.texture != _boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, draw.texture);
+        _boundTexture = draw.texture;
     }
     return true;
 }
 
-void GLRenderer::drawRun(const Run& run) {
-    if (!useState(run)) return;
-    for (size_t done = 0; done < run.quadCount; done += kMaxQuadsPerDraw) {
-        const size_t count = std::min(kMaxQuadsPerDraw, run.quadCount - done);
-        const size_t first = run.firstQuad + done;
-        // The index buffer reaches kMaxQuadsPerDraw quads past the attributes' base; a run beyond
-        // that moves the base to itself.
-        if (first < _attributeBase / 4 || first + count > _attributeBase / 4 + kMaxQuadsPerDraw) {
-            bindAttributes(first * 4);
-        }
-        const size_t skip = first - _attributeBase / 4;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(skip * 6 * sizeof(GLushort)));
-        ++_drawCalls;
-    }
+void GLRenderer::issue(const Draw& draw) {
+    if (!useState(draw)) return;
+    if (draw.baseVertex != _attributeBase) bindAttributes(draw.baseVertex);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(draw.firstIndex * sizeof(GLushort)));
+    ++_drawCalls;
 }
 
 void GLRenderer::render(const DrawList& list) {
@@ -452,7 +466,7 @@ void GLRenderer::render(const DrawList& list) {
     glClearColor(c.r / 255.0f * a, c.g / 255.0f * a, c.b / 255.0f * a, a);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (_runs.empty()) return;
+    if (_draws.empty()) return;
 
     // The host may share the context, so every state the draw depends on is set once a frame,
     // then changed only where a run needs it changed.
@@ -489,10 +503,15 @@ void GLRenderer::render(const DrawList& list) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexBufferBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    const size_t indexBytes = _indices.size() * sizeof(GLushort);
+    _indexBufferBytes = std::max(_indexBufferBytes, indexBytes);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexBufferBytes), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _indices.data());
     for (GLuint a : {kPosition, kColor, kTexCoord, kSolid}) glEnableVertexAttribArray(a);
     bindAttributes(0);
 
-    for (const Run& run : _runs) drawRun(run);
+    for (const Draw& draw : _draws) issue(draw);
 
     for (GLuint a : {kPosition, kColor, kTexCoord, kSolid}) glDisableVertexAttribArray(a);
 }

@@ -6,8 +6,9 @@
 // program with blending, or carried in a textured batch by a flag; glyph atlases are alpha-only
 // textures. A frame whose first quad is an opaque layer of one colour over all of it is cleared
 // to that colour instead of drawing the layer; depth and stencil are never cleared; no GL state
-// is set twice in a frame. Textures are uploaded on first use and their CPU pixels
-// released then.
+// is set twice in a frame. A quad with an outline is drawn as that convex polygon (a fan of
+// triangles), sparing the rasteriser its transparent corners. Textures are uploaded on first use
+// and their CPU pixels released then.
 //
 // A GL context must be current for every call, and the renderer draws into whatever
 // framebuffer is bound (0 for a window, the target's FBO offscreen).
@@ -50,8 +51,9 @@ class GLRenderer : public Renderer {
     void forgetTexture(uint32_t textureId);
     size_t uploadedTextureCount() const { return _textures.size(); }
 
-    // One draw call covers at most this many quads (16-bit indices).
+    // One draw call reaches at most this many vertices (16-bit indices): this many plain quads.
     static constexpr size_t kMaxQuadsPerDraw = 16383;
+    static constexpr size_t kMaxVerticesPerDraw = kMaxQuadsPerDraw * 4;
     // How many batches back a quad may look for one of its texture.
     static constexpr int kBatchLookBack = 16;
 
@@ -77,13 +79,15 @@ class GLRenderer : public Renderer {
         int first, last;  // its quads, linked through _nextInBatch
         Box bounds;
     };
-    struct Run {
-        uint32_t texture;  // GL name, 0 when the run holds solid quads only
+    // One draw call: a batch, or the part of one that its 16-bit indices reach.
+    struct Draw {
+        uint32_t texture;  // GL name, 0 when it holds solid quads only
         bool alphaOnly;
         bool opaque;
         bool withSolids;
-        size_t firstQuad;
-        size_t quadCount;
+        size_t baseVertex;  // the vertex its indices count from
+        size_t firstIndex;
+        size_t indexCount;
     };
 
     Uploaded textureFor(const Texture2D* texture);
@@ -96,8 +100,9 @@ class GLRenderer : public Renderer {
     };
     // Built on first use; name 0 when it cannot be.
     Program& texturedProgram(bool withSolids, bool alphaOnly, std::string* error = nullptr);
-    bool useState(const Run& run);  // false when the run's program cannot be built
-    void drawRun(const Run& run);
+    void appendVertices(const Quad& quad);
+    bool useState(const Draw& draw);  // false when the draw's program cannot be built
+    void issue(const Draw& draw);
     void bindAttributes(size_t firstVertex);
 
     bool _ready = false;
@@ -107,6 +112,7 @@ class GLRenderer : public Renderer {
     uint32_t _indexBuffer = 0;
     int _uniformSolidScale = -1;
     size_t _vertexBufferBytes = 0;
+    size_t _indexBufferBytes = 0;
     int _drawCalls = 0;
     bool _fillsFrame = false;  // this frame's first quad is an opaque layer over all of it ...
     Color4B _frameFill;        // ... of this colour, drawn as the clear
@@ -120,7 +126,8 @@ class GLRenderer : public Renderer {
 
     std::unordered_map<uint32_t, Uploaded> _textures;  // Texture2D id -> its GL texture
     std::vector<Vertex> _vertices;
-    std::vector<Run> _runs;
+    std::vector<uint16_t> _indices;
+    std::vector<Draw> _draws;
     std::vector<Batch> _batches;
     std::vector<Box> _bounds;       // per kept quad
     std::vector<int> _nextInBatch;  // per kept quad, -1 at a batch's end

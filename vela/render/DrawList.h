@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vela/math/Types.h"
+#include "vela/render/SpriteOutline.h"
 
 namespace vela {
 
@@ -21,6 +22,10 @@ struct QuadVertex {
 struct Quad {
     QuadVertex corners[4];     // bottom-left, bottom-right, top-right, top-left
     const Texture2D* texture;  // null: a solid colour quad
+    // The part of the quad that is drawn, in its unit square (bottom-left 0,0, top-right 1,1);
+    // empty: all of it. The quad is a parallelogram, so positions and texture coordinates
+    // follow from the corners.
+    SpriteOutline outline;
 };
 
 class DrawList {

@@ -15,7 +15,7 @@ struct QuadUV {
 };
 
 inline void emitQuad(VisitContext& context, const Affine& world, const Rect& rect, const Texture2D* texture,
-                     const QuadUV& uv, const Color4B& color) {
+                     const QuadUV& uv, const Color4B& color, const SpriteOutline& outline = SpriteOutline()) {
     if (!context.list) return;
     const Affine m = context.toFrame * world;
     const Vec2 local[4] = {{rect.getMinX(), rect.getMinY()},
@@ -24,6 +24,7 @@ inline void emitQuad(VisitContext& context, const Affine& world, const Rect& rec
                            {rect.getMinX(), rect.getMaxY()}};
     Quad q;
     q.texture = texture;
+    q.outline = outline;
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = m.apply(local[i]);
         q.corners[i] = QuadVertex{p.x, p.y, uv.u[i], uv.v[i], color};

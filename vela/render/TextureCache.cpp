@@ -82,7 +82,7 @@ void TextureCache::clearAtlasKey() {
     atlasKey() = AtlasKeyState();
 }
 
-Texture2D* TextureCache::addImage(const std::string& fileName) {
+Texture2D* TextureCache::addImage(const std::string& fileName, Handover handover) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
         log("vela: texture file not found: %s", fileName.c_str());
@@ -138,8 +138,12 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     }
     texture->retain();
     _textures[path] = texture;
-    if (_renderer) _renderer->prepare(*texture);
+    if (handover == Handover::Now) prepare(*texture);
     return texture;
+}
+
+void TextureCache::prepare(const Texture2D& texture) {
+    if (_renderer) _renderer->prepare(texture);
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {

@@ -21,8 +21,12 @@ class TextureCache {
     static void clearAtlasKey();
 
     // Found through FileUtils; cached by full path. Null (and one log line naming the file)
-    // when missing or undecodable. The cache holds a reference.
-    Texture2D* addImage(const std::string& fileName);
+    // when missing or undecodable. The cache holds a reference. A new texture goes to the
+    // renderer at once, or, for a loader that still reads its pixels (a sprite sheet finding its
+    // frames' outlines), when that loader calls prepare().
+    enum class Handover { Now, Later };
+    Texture2D* addImage(const std::string& fileName, Handover handover = Handover::Now);
+    void prepare(const Texture2D& texture);
     Texture2D* getTextureForKey(const std::string& fileName) const;
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
