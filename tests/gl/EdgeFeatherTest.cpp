@@ -21,7 +21,6 @@ constexpr int kSize = 96;
 struct Shape {
     const char* what;
     Vec2 corners[4];
-    size_t quads;    // in the draw list
     bool feathered;  // its slanted edges show partial pixels
 };
 
@@ -42,20 +41,17 @@ TEST(EdgeFeather, SlantedEdgesRampAndKeepTheirArea) {
     const float kx = std::tan(63.3f * 3.14159265f / 180), ky = std::tan(-27.0f * 3.14159265f / 180);
     auto skew = [&](float x, float y) { return Vec2(10 + x + y * kx, 40 + y + x * ky); };
     const Shape shapes[] = {
-        {"skewed strip", {skew(0, 0), skew(14, 0), skew(14, 30), skew(0, 30)}, 5, true},
+        {"skewed strip", {skew(0, 0), skew(14, 0), skew(14, 30), skew(0, 30)}, true},
         {"skewed strip, corners the other way round",
          {skew(0, 30), skew(14, 30), skew(14, 0), skew(0, 0)},
-         5,
          true},
         {"square turned 30 degrees",
          {{48, 10}, {48 + 34.64f, 30}, {48 + 14.64f, 64.64f}, {28, 44.64f}},
-         5,
          true},
         {"rectangle on the grid",
          {{10.5f, 10.25f}, {60.5f, 10.25f}, {60.5f, 50.75f}, {10.5f, 50.75f}},
-         1,
          false},
-        {"sliver under a pixel across", {{10, 10}, {80, 40}, {80, 40.6f}, {10, 10.6f}}, 1, false},
+        {"sliver under a pixel across", {{10, 10}, {80, 40}, {80, 40.6f}, {10, 10.6f}}, false},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
@@ -64,7 +60,8 @@ TEST(EdgeFeather, SlantedEdgesRampAndKeepTheirArea) {
         list.frameHeight = kSize;
         list.clearColor = {0, 0, 0, 255};
         addSolidQuad(list, shape.corners, Color4B(255, 255, 255, 255));
-        EXPECT_EQ(list.quads().size(), shape.quads);
+        ASSERT_EQ(list.quads().size(), 1u);
+        EXPECT_EQ(list.quads()[0].feathered, shape.feathered);
         renderer.render(list);
         std::vector<uint8_t> rgba;
         ASSERT_TRUE(target->readPixels(rgba));

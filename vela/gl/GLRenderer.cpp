@@ -3,7 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "vela/base/Log.h"
 #include "vela/render/Texture2D.h"
@@ -15,8 +17,10 @@ namespace {
 // GLSL ES 1.00 runs unchanged on GL ES 2/3, desktop compatibility contexts and WebGL 1.
 // Attribute locations are bound before linking, the same in both programs, so that switching
 // programs needs no new vertex pointers.
-const char* const kAttributes[] = {"a_position", "a_color", "a_texCoord", "a_solid"};
-constexpr GLuint kPosition = 0, kColor = 1, kTexCoord = 2, kSolid = 3;
+const char* const kAttributes[] = {"a_position", "a_color", "a_texCoord", "a_solid", "a_edge"};
+constexpr GLuint kPosition = 0, kColor = 1, kTexCoord = 2, kSolid = 3, kEdge = 4;
+// The edge distance of a corner that fades nothing: far inside every edge.
+constexpr float kFarInside = 1e4f;
 
 // Solid quads: the vertex colour, nothing sampled.
 const char* const kSolidVertexShader = R"(#version 100
@@ -35,6 +39,37 @@ precision mediump float;
 varying vec4 v_color;
 void main() {
     gl_FragColor = v_color;
+}
+)";
+
+// Translucent solid quads, feathered ones among them: each edge fades the colour out over the
+// pixel its outer line bounds, by the distance in pixels to the nearest of the four (an affine
+// function per edge, so interpolating it across the quad is exact).
+const char* const kFeatherVertexShader = R"(#version 100
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec4 a_edge;
+uniform vec2 u_scale;
+varying vec4 v_color;
+varying vec4 v_edge;
+void main() {
+    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    v_edge = a_edge;
+}
+)";
+
+const char* const kFeatherFragmentShader = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec4 v_color;
+varying vec4 v_edge;
+void main() {
+    vec2 nearest = min(v_edge.xy, v_edge.zw);
+    gl_FragColor = v_color * clamp(min(nearest.x, nearest.y), 0.0, 1.0);
 }
 )";
 
@@ -146,6 +181,7 @@ GLRenderer::~GLRenderer() {
         for (const Program& program : withSolids)
             if (program.name) glDeleteProgram(program.name);
     if (_solidProgram) glDeleteProgram(_solidProgram);
+    if (_feather.name) glDeleteProgram(_feather.name);
 }
 
 GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly, std::string* error) {
@@ -153,20 +189,32 @@ GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly
     if (program.name || program.failed) return program;
     const std::string source = std::string("#version 100\n") + (withSolids ? "#define WITH_SOLIDS 1\n" : "") +
                                (alphaOnly ? "#define ALPHA_ONLY 1\n" : "") + kFragmentShader;
+    if (!buildProgram(program, kVertexShader, source.c_str(), error)) return program;
+    glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
+    return program;
+}
+
+GLRenderer::Program& GLRenderer::featherProgram() {
+    if (!_feather.name && !_feather.failed)
+        buildProgram(_feather, kFeatherVertexShader, kFeatherFragmentShader);
+    return _feather;
+}
+
+bool GLRenderer::buildProgram(Program& program, const char* vertexSource, const char* fragmentSource,
+                              std::string* error) {
     std::string reason;
-    program.name = buildGLProgram(kVertexShader, source.c_str(), kAttributes, 4, &reason);
+    program.name = buildGLProgram(vertexSource, fragmentSource, kAttributes, std::size(kAttributes), &reason);
     if (!program.name) {
         program.failed = true;
         log("vela: a GL program does not build: %s", reason.c_str());
         if (error) *error = reason;
-        return program;
+        return false;
     }
     program.scale = glGetUniformLocation(program.name, "u_scale");
     glUseProgram(program.name);
     _usedProgram = program.name;
-    glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
     if (_scaledWidth > 0) glUniform2f(program.scale, 2.0f / _scaledWidth, 2.0f / _scaledHeight);
-    return program;
+    return true;
 }
 
 bool GLRenderer::init(std::string* error) {
@@ -310,7 +358,7 @@ void GLRenderer::buildRuns(const DrawList& list) {
             quad.corners[3].color.a == 0) {
             continue;
         }
-        const bool opaqueSolid = !quad.texture && isOpaque(quad);
+        const bool opaqueSolid = !quad.texture && !quad.feathered && isOpaque(quad);
         if (_source.empty() && !_fillsFrame && opaqueSolid && fillsFrame(quad, box, frame)) {
             // An opaque layer of one colour over the whole frame is the frame's clear.
             _fillsFrame = true;
@@ -335,7 +383,8 @@ void GLRenderer::buildRuns(const DrawList& list) {
             } else if (opaqueSolid && batch.opaque) {
                 target = b;
                 break;
-            } else if (!batch.opaque) {
+            } else if (!batch.opaque && (!quad.feathered || batch.texture == 0)) {
+                // Feathered edges need the solid program's fade: no riding in a textured batch.
                 target = b;
             }
             if (batchCovers(batch, box)) break;
@@ -388,9 +437,23 @@ void GLRenderer::buildRuns(const DrawList& list) {
 
 void GLRenderer::appendVertices(const Quad& quad) {
     const float solid = quad.texture ? 0.0f : 1.0f;
+    if (quad.feathered) {
+        appendFeathered(quad);
+        return;
+    }
     if (quad.outline.empty()) {
-        for (const QuadVertex& c : quad.corners)
-            _vertices.push_back({c.x, c.y, c.u, c.v, solid, c.color.r, c.color.g, c.color.b, c.color.a});
+        for (const QuadVertex& c : quad.corners) {
+            _vertices.push_back({c.x,
+                                 c.y,
+                                 c.u,
+                                 c.v,
+                                 solid,
+                                 c.color.r,
+                                 c.color.g,
+                                 c.color.b,
+                                 c.color.a,
+                                 {kFarInside, kFarInside, kFarInside, kFarInside}});
+        }
         return;
     }
     // Points of the unit square map through the parallelogram's bottom-left corner and its two
@@ -404,7 +467,35 @@ void GLRenderer::appendVertices(const Quad& quad) {
         _vertices.push_back({o.x + s * (right.x - o.x) + t * (up.x - o.x),
                              o.y + s * (right.y - o.y) + t * (up.y - o.y),
                              o.u + s * (right.u - o.u) + t * (up.u - o.u),
-                             o.v + s * (right.v - o.v) + t * (up.v - o.v), solid, c.r, c.g, c.b, c.a});
+                             o.v + s * (right.v - o.v) + t * (up.v - o.v),
+                             solid,
+                             c.r,
+                             c.g,
+                             c.b,
+                             c.a,
+                             {kFarInside, kFarInside, kFarInside, kFarInside}});
+    }
+}
+
+void GLRenderer::appendFeathered(const Quad& quad) {
+    const QuadVertex* c = quad.corners;
+    float twiceArea = 0;
+    for (int i = 0; i < 4; ++i) twiceArea += c[i].x * c[(i + 1) % 4].y - c[(i + 1) % 4].x * c[i].y;
+    // Each edge's inward normal, whichever way round the corners run.
+    const float sign = twiceArea >= 0 ? 1.0f : -1.0f;
+    float inward[4][2];
+    for (int e = 0; e < 4; ++e) {
+        const float dx = c[(e + 1) % 4].x - c[e].x, dy = c[(e + 1) % 4].y - c[e].y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        inward[e][0] = length > 0 ? -dy * sign / length : 0.0f;
+        inward[e][1] = length > 0 ? dx * sign / length : 0.0f;
+    }
+    for (int i = 0; i < 4; ++i) {
+        Vertex v{c[i].x,       c[i].y,       0.0f,         0.0f,         1.0f,
+                 c[i].color.r, c[i].color.g, c[i].color.b, c[i].color.a, {}};
+        for (int e = 0; e < 4; ++e)
+            v.edge[e] = inward[e][0] * (c[i].x - c[e].x) + inward[e][1] * (c[i].y - c[e].y);
+        _vertices.push_back(v);
     }
 }
 
@@ -416,13 +507,15 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
     glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
     glVertexAttribPointer(kSolid, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, solid)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, r)));
+    glVertexAttribPointer(kEdge, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, edge)));
     _attributeBase = firstVertex;
 }
 
 bool GLRenderer::useState(const Draw& draw) {
     const bool textured = draw.texture != 0;
-    const uint32_t program =
-        !textured ? _solidProgram : texturedProgram(draw.withSolids, draw.alphaOnly).name;
+    const uint32_t program = textured      ? texturedProgram(draw.withSolids, draw.alphaOnly).name
+                             : draw.opaque ? _solidProgram
+                                           : featherProgram().name;
     if (!program) return false;
     if (program != _usedProgram) {
         glUseProgram(program);
@@ -489,6 +582,10 @@ void GLRenderer::render(const DrawList& list) {
                 glUniform2f(program.scale, sx, sy);
             }
         }
+        if (_feather.name) {
+            glUseProgram(_feather.name);
+            glUniform2f(_feather.scale, sx, sy);
+        }
         glUseProgram(_solidProgram);
         glUniform2f(_uniformSolidScale, sx, sy);
         _usedProgram = _solidProgram;
@@ -508,12 +605,12 @@ void GLRenderer::render(const DrawList& list) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexBufferBytes), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), _indices.data());
-    for (GLuint a : {kPosition, kColor, kTexCoord, kSolid}) glEnableVertexAttribArray(a);
+    for (GLuint a : {kPosition, kColor, kTexCoord, kSolid, kEdge}) glEnableVertexAttribArray(a);
     bindAttributes(0);
 
     for (const Draw& draw : _draws) issue(draw);
 
-    for (GLuint a : {kPosition, kColor, kTexCoord, kSolid}) glDisableVertexAttribArray(a);
+    for (GLuint a : {kPosition, kColor, kTexCoord, kSolid, kEdge}) glDisableVertexAttribArray(a);
 }
 
 }  // namespace vela

@@ -26,6 +26,9 @@ struct Quad {
     // empty: all of it. The quad is a parallelogram, so positions and texture coordinates
     // follow from the corners.
     SpriteOutline outline;
+    // A solid quad whose edges each fade out over one pixel: from the colour half a pixel inside
+    // the corners given to transparent at them (EdgeFeather.h).
+    bool feathered = false;
 };
 
 class DrawList {

@@ -20,16 +20,15 @@ float cross(const Vec2& a, const Vec2& b) {
     return a.x * b.y - a.y * b.x;
 }
 
-Quad solidQuad(const Vec2 (&p)[4], const Color4B (&c)[4]) {
+Quad solidQuad(const Vec2* p, const Color4B& color) {
     Quad q{};
     q.texture = nullptr;
-    for (int i = 0; i < 4; ++i) q.corners[i] = QuadVertex{p[i].x, p[i].y, 0.0f, 0.0f, c[i]};
+    for (int i = 0; i < 4; ++i) q.corners[i] = QuadVertex{p[i].x, p[i].y, 0.0f, 0.0f, color};
     return q;
 }
 
 void addPlain(DrawList& list, const Vec2 corners[4], const Color4B& color) {
-    const Vec2 p[4] = {corners[0], corners[1], corners[2], corners[3]};
-    list.add(solidQuad(p, {color, color, color, color}));
+    list.add(solidQuad(corners, color));
 }
 
 }  // namespace
@@ -84,13 +83,10 @@ void addSolidQuad(DrawList& list, const Vec2 corners[4], const Color4B& color) {
             return;
         }
     }
-    const Color4B clear(color.rgb(), 0);
-    list.add(solidQuad(inner, {color, color, color, color}));
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        const Vec2 ramp[4] = {outer[i], outer[j], inner[j], inner[i]};
-        list.add(solidQuad(ramp, {clear, clear, color, color}));
-    }
+    // Drawn as its outer quad, the renderer fading each edge over the pixel around it.
+    Quad q = solidQuad(outer, color);
+    q.feathered = true;
+    list.add(q);
 }
 
 }  // namespace vela

@@ -1,7 +1,8 @@
 // Smooth edges for solid quads that do not lie along the pixel grid (skewed or rotated colour
 // layers such as the lane strips), made in the draw list itself so that every host draws the same
-// pixels whatever multisampling its GL context has: the quad is drawn half a pixel smaller on
-// every side, and each edge gets a one-pixel ramp from its colour inside to transparent outside.
+// pixels whatever multisampling its GL context has: each edge gets a one-pixel ramp from its
+// colour inside to transparent outside, centred on the edge. The quad goes into the list half a
+// pixel larger on every side and marked feathered; the renderer works out the ramps from there.
 #pragma once
 
 #include "vela/math/Types.h"
@@ -13,7 +14,7 @@ namespace vela {
 bool isAxisAligned(const Vec2 corners[4]);
 
 // Adds the solid quad with corners in order (frame pixels): as one quad when it is axis-aligned,
-// too thin or too sharp to feather, otherwise as its inner quad and four edge ramps.
+// too thin or too sharp to feather, otherwise as its feathered outer quad.
 void addSolidQuad(DrawList& list, const Vec2 corners[4], const Color4B& color);
 
 }  // namespace vela
