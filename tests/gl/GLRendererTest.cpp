@@ -2,32 +2,18 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+// Every form of the global operator new in this program counted (the benchmarks' counter), to
+// hold the renderer to no allocation per frame once warm.
+#include "bench/AllocCounter.h"
 #include "vela/gl/GLRenderer.h"
 #include "vela/gl/OffscreenTarget.h"
 #include "vela/render/Texture2D.h"
-
-// Every C++ heap allocation in this test program is counted, to hold the renderer to no
-// allocation per frame once warm.
-static std::atomic<long> allocationCount{0};
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace vela {
 namespace {
@@ -294,18 +280,9 @@ TEST_F(GLRendererTest, WarmFramesAllocateNothing) {
     // Warm: textures uploaded, buffers sized, and the driver has compiled its variants (the
     // software rasteriser makes some only after a few frames of the same state).
     for (int frame = 0; frame < 8; ++frame) renderer.render(list);
-    const long before = allocationCount.load();
-    for (int frame = 0; frame < 10; ++frame) {
-        long b = allocationCount.load();
-        renderer.render(list);
-        fprintf(stderr, "frame %d: %ld\n", frame, allocationCount.load() - b);
-    }
-    for (int frame = 0; frame < 10; ++frame) {
-        long b = allocationCount.load();
-        renderer.render(list);
-        fprintf(stderr, "frame %d: %ld\n", frame, allocationCount.load() - b);
-    }
-    EXPECT_EQ(allocationCount.load() - before, 0);
+    const uint64_t before = lanes_bench::allocCount();
+    for (int frame = 0; frame < 20; ++frame) renderer.render(list);
+    EXPECT_EQ(lanes_bench::allocCount() - before, 0u);
     EXPECT_EQ(renderer.lastDrawCalls(), 4);  // the first solid quad's run, then one per texture
 }
 
