@@ -105,11 +105,15 @@ TEST(TextureCacheGL, SheetFramesFindTheirOutlinesBeforeTheRendererTakesThePixels
     ASSERT_TRUE(writePng((dir / "sheet.png").string(), rgba.data(), 64, 64));
     {
         std::ofstream plist(dir / "sheet.plist");
-        plist << "<plist><dict><key>frames</key><dict><key>ink.png</key><dict><key>frame</key>"
-                 "<string>{{0,0},{64,64}}</string><key>offset</key><string>{0,0}</string>"
-                 "<key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict></dict>"
-                 "<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
-                 "<string>sheet.png</string></dict></dict></plist>";
+        // The same frame four times over: outlines are read for twice the texture's area, no more.
+        plist << "<plist><dict><key>frames</key><dict>";
+        for (const char* name : {"ink.png", "again.png", "third.png", "fourth.png"}) {
+            plist << "<key>" << name << "</key><dict><key>frame</key><string>{{0,0},{64,64}}</string>"
+                  << "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                  << "<key>sourceSize</key><string>{64,64}</string></dict>";
+        }
+        plist << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                 "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>";
     }
     FileUtils* files = FileUtils::getInstance();
     files->reset();
@@ -125,6 +129,9 @@ TEST(TextureCacheGL, SheetFramesFindTheirOutlinesBeforeTheRendererTakesThePixels
     EXPECT_LT(frame->getOutline().area(), 0.2f);
     EXPECT_TRUE(frame->getTexture()->getData().empty());
     EXPECT_EQ(renderer.uploadedTextureCount(), 1u);
+    EXPECT_FALSE(frames->getSpriteFrameByName("again.png")->getOutline().empty());
+    EXPECT_TRUE(frames->getSpriteFrameByName("third.png")->getOutline().empty());
+    EXPECT_TRUE(frames->getSpriteFrameByName("fourth.png")->getOutline().empty());
 
     cache->setRenderer(nullptr);
     frames->removeSpriteFrames();

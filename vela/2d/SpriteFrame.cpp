@@ -5,7 +5,7 @@
 namespace vela {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
+                                 const Size& originalSize, bool findOutline) {
     if (!texture) return nullptr;
     auto* frame = new SpriteFrame();
     texture->retain();
@@ -14,7 +14,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     frame->_rotated = rotated;
     frame->_offset = offset;
     frame->_originalSize = originalSize;
-    if (!rotated) frame->_outline = findSpriteOutline(*texture, rect);
+    if (findOutline && !rotated) frame->_outline = findSpriteOutline(*texture, rect);
     frame->autorelease();
     return frame;
 }

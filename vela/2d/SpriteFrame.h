@@ -15,9 +15,10 @@ class Texture2D;
 
 class SpriteFrame : public Ref {
   public:
-    // rect, offset and originalSize in pixels; texture retained.
+    // rect, offset and originalSize in pixels; texture retained. The outline is looked for
+    // unless findOutline is false.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                               const Size& originalSize);
+                               const Size& originalSize, bool findOutline = true);
     ~SpriteFrame() override;
 
     Texture2D* getTexture() const { return _texture; }

@@ -114,6 +114,10 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
     }
 
     size_t added = 0;
+    // A sheet's frames cover its texture about once; reading their outlines stops at twice that,
+    // so that a sheet of a million frames over one texture costs no more than two passes.
+    const double outlineBudget = 2.0 * texture->getPixelsWide() * texture->getPixelsHigh();
+    double outlined = 0;
     for (const auto& [name, f] : frames->dict) {
         if (f.type != plist::Node::Type::DICT) continue;
         Rect rect;
@@ -146,7 +150,9 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
             log("vela: sprite sheet %s: frame %s has a bad rectangle", sheetName.c_str(), name.c_str());
             continue;
         }
-        addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, source), name);
+        outlined += static_cast<double>(usedW) * usedH;
+        addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, source, outlined <= outlineBudget),
+                       name);
         ++added;
     }
     cache->prepare(*texture);

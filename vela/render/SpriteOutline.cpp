@@ -133,12 +133,11 @@ SpriteOutline findSpriteOutline(const Texture2D& texture, const Rect& rect) {
     bool inked = false;
     for (int y = y0; y <= y1; ++y) {
         const uint8_t* row = data.data() + (static_cast<size_t>(y) * tw) * bpp + (bpp - 1);
-        int first = -1, last = -1;
-        for (int x = x0; x <= x1; ++x) {
-            if (row[static_cast<size_t>(x) * bpp] == 0) continue;
-            if (first < 0) first = x;
-            last = x;
-        }
+        int first = x0;
+        while (first <= x1 && row[static_cast<size_t>(first) * bpp] == 0) ++first;
+        int last = x1;
+        while (last > first && row[static_cast<size_t>(last) * bpp] == 0) --last;
+        if (first > x1) first = last = -1;
         rows.minX[static_cast<size_t>(y - y0)] = first;
         rows.maxX[static_cast<size_t>(y - y0)] = last;
         inked = inked || first >= 0;
