@@ -22,30 +22,11 @@ constexpr GLuint kPosition = 0, kColor = 1, kTexCoord = 2, kSolid = 3, kEdge = 4
 // The edge distance of a corner that fades nothing: far inside every edge.
 constexpr float kFarInside = 1e4f;
 
-// Solid quads: the vertex colour, nothing sampled.
+// Solid quads: the vertex colour, nothing sampled. A feathered quad's edges fade the colour out
+// over the pixel its outer line bounds, by the distance in pixels to the nearest of the four (an
+// affine function per edge, so interpolating it across the quad is exact); other quads are far
+// inside all four.
 const char* const kSolidVertexShader = R"(#version 100
-attribute vec2 a_position;
-attribute vec4 a_color;
-uniform vec2 u_scale;
-varying vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
-    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
-}
-)";
-
-const char* const kSolidFragmentShader = R"(#version 100
-precision mediump float;
-varying vec4 v_color;
-void main() {
-    gl_FragColor = v_color;
-}
-)";
-
-// Translucent solid quads, feathered ones among them: each edge fades the colour out over the
-// pixel its outer line bounds, by the distance in pixels to the nearest of the four (an affine
-// function per edge, so interpolating it across the quad is exact).
-const char* const kFeatherVertexShader = R"(#version 100
 attribute vec2 a_position;
 attribute vec4 a_color;
 attribute vec4 a_edge;
@@ -59,7 +40,7 @@ void main() {
 }
 )";
 
-const char* const kFeatherFragmentShader = R"(#version 100
+const char* const kSolidFragmentShader = R"(#version 100
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -180,8 +161,7 @@ GLRenderer::~GLRenderer() {
     for (const auto& withSolids : _textured)
         for (const Program& program : withSolids)
             if (program.name) glDeleteProgram(program.name);
-    if (_solidProgram) glDeleteProgram(_solidProgram);
-    if (_feather.name) glDeleteProgram(_feather.name);
+    if (_solid.name) glDeleteProgram(_solid.name);
 }
 
 GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly, std::string* error) {
@@ -192,12 +172,6 @@ GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly
     if (!buildProgram(program, kVertexShader, source.c_str(), error)) return program;
     glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
     return program;
-}
-
-GLRenderer::Program& GLRenderer::featherProgram() {
-    if (!_feather.name && !_feather.failed)
-        buildProgram(_feather, kFeatherVertexShader, kFeatherFragmentShader);
-    return _feather;
 }
 
 bool GLRenderer::buildProgram(Program& program, const char* vertexSource, const char* fragmentSource,
@@ -222,9 +196,7 @@ bool GLRenderer::init(std::string* error) {
     // The other variants are built when a frame first needs them: each costs the driver memory
     // (a software rasteriser most of all), and most screens use two or three.
     if (!texturedProgram(false, false, error).name) return false;
-    _solidProgram = buildGLProgram(kSolidVertexShader, kSolidFragmentShader, kAttributes, 2, error);
-    if (!_solidProgram) return false;
-    _uniformSolidScale = glGetUniformLocation(_solidProgram, "u_scale");
+    if (!buildProgram(_solid, kSolidVertexShader, kSolidFragmentShader, error)) return false;
 
     glGenBuffers(1, &_indexBuffer);
     glGenBuffers(1, &_vertexBuffer);
@@ -436,24 +408,17 @@ void GLRenderer::buildRuns(const DrawList& list) {
 }
 
 void GLRenderer::appendVertices(const Quad& quad) {
-    const float solid = quad.texture ? 0.0f : 1.0f;
     if (quad.feathered) {
         appendFeathered(quad);
         return;
     }
+    const float solid = quad.texture ? 0.0f : 1.0f;
+    auto add = [&](float x, float y, float u, float v, const Color4B& c) {
+        _vertices.push_back(
+            {x, y, u, v, solid, c.r, c.g, c.b, c.a, {kFarInside, kFarInside, kFarInside, kFarInside}});
+    };
     if (quad.outline.empty()) {
-        for (const QuadVertex& c : quad.corners) {
-            _vertices.push_back({c.x,
-                                 c.y,
-                                 c.u,
-                                 c.v,
-                                 solid,
-                                 c.color.r,
-                                 c.color.g,
-                                 c.color.b,
-                                 c.color.a,
-                                 {kFarInside, kFarInside, kFarInside, kFarInside}});
-        }
+        for (const QuadVertex& c : quad.corners) add(c.x, c.y, c.u, c.v, c.color);
         return;
     }
     // Points of the unit square map through the parallelogram's bottom-left corner and its two
@@ -461,19 +426,11 @@ void GLRenderer::appendVertices(const Quad& quad) {
     const QuadVertex& o = quad.corners[0];
     const QuadVertex& right = quad.corners[1];
     const QuadVertex& up = quad.corners[3];
-    const Color4B& c = o.color;
     for (int i = 0; i < quad.outline.count; ++i) {
         const float s = quad.outline.s[i], t = quad.outline.t[i];
-        _vertices.push_back({o.x + s * (right.x - o.x) + t * (up.x - o.x),
-                             o.y + s * (right.y - o.y) + t * (up.y - o.y),
-                             o.u + s * (right.u - o.u) + t * (up.u - o.u),
-                             o.v + s * (right.v - o.v) + t * (up.v - o.v),
-                             solid,
-                             c.r,
-                             c.g,
-                             c.b,
-                             c.a,
-                             {kFarInside, kFarInside, kFarInside, kFarInside}});
+        add(o.x + s * (right.x - o.x) + t * (up.x - o.x), o.y + s * (right.y - o.y) + t * (up.y - o.y),
+            o.u + s * (right.u - o.u) + t * (up.u - o.u), o.v + s * (right.v - o.v) + t * (up.v - o.v),
+            o.color);
     }
 }
 
@@ -513,9 +470,7 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
 
 bool GLRenderer::useState(const Draw& draw) {
     const bool textured = draw.texture != 0;
-    const uint32_t program = textured      ? texturedProgram(draw.withSolids, draw.alphaOnly).name
-                             : draw.opaque ? _solidProgram
-                                           : featherProgram().name;
+    const uint32_t program = textured ? texturedProgram(draw.withSolids, draw.alphaOnly).name : _solid.name;
     if (!program) return false;
     if (program != _usedProgram) {
         glUseProgram(program);
@@ -582,13 +537,9 @@ void GLRenderer::render(const DrawList& list) {
                 glUniform2f(program.scale, sx, sy);
             }
         }
-        if (_feather.name) {
-            glUseProgram(_feather.name);
-            glUniform2f(_feather.scale, sx, sy);
-        }
-        glUseProgram(_solidProgram);
-        glUniform2f(_uniformSolidScale, sx, sy);
-        _usedProgram = _solidProgram;
+        glUseProgram(_solid.name);
+        glUniform2f(_solid.scale, sx, sy);
+        _usedProgram = _solid.name;
         _scaledWidth = list.frameWidth;
         _scaledHeight = list.frameHeight;
     }

@@ -1,15 +1,15 @@
 // Draws a DrawList with GL ES 2.0 (WebGL 1, desktop GL compatibility contexts alike).
 // Blending is premultiplied: textures arrive premultiplied and vertex colours are
 // premultiplied in the vertex shader. The list becomes one draw call per batch: a quad joins an
-// earlier batch of its kind when nothing drawn in between overlaps it. Opaque solid quads are
-// drawn by a program that samples nothing, with blending off; translucent solid ones by another
-// that samples nothing either and fades a feathered quad's edges (one quad where the edges were
-// once four thin ramps, which a software rasteriser shades at a loss), or carried in a textured
-// batch by a flag; glyph atlases are alpha-only textures. A frame whose first quad is an opaque layer of one
-// colour over all of it is cleared to that colour instead of drawing the layer; depth and stencil are never
-// cleared; no GL state is set twice in a frame. A quad with an outline is drawn as that convex polygon (a fan
-// of triangles), sparing the rasteriser its transparent corners. Textures are uploaded on first use and their
-// CPU pixels released then.
+// earlier batch of its kind when nothing drawn in between overlaps it. Solid quads are drawn by a
+// program that samples nothing, opaque ones with blending off; it also fades a feathered quad's
+// edges (one quad where the edges were once four thin ramps, which a software rasteriser shades at
+// a loss). Translucent solid quads may also ride in a textured batch by a flag; glyph atlases are
+// alpha-only textures. A frame whose first quad is an opaque layer of one colour over all of it is
+// cleared to that colour instead of drawing the layer; depth and stencil are never cleared; no GL
+// state is set twice in a frame. A quad with an outline is drawn as that convex polygon (a fan of
+// triangles), sparing the rasteriser its transparent corners. Textures are uploaded on first use
+// and their CPU pixels released then.
 //
 // A GL context must be current for every call, and the renderer draws into whatever
 // framebuffer is bound (0 for a window, the target's FBO offscreen).
@@ -102,7 +102,6 @@ class GLRenderer : public Renderer {
     };
     // Built on first use; name 0 when it cannot be.
     Program& texturedProgram(bool withSolids, bool alphaOnly, std::string* error = nullptr);
-    Program& featherProgram();
     bool buildProgram(Program& program, const char* vertexSource, const char* fragmentSource,
                       std::string* error = nullptr);
     void appendVertices(const Quad& quad);
@@ -112,12 +111,10 @@ class GLRenderer : public Renderer {
     void bindAttributes(size_t firstVertex);
 
     bool _ready = false;
-    Program _textured[2][2];     // [with solid quads riding along][alpha-only texture]
-    uint32_t _solidProgram = 0;  // opaque solid quads alone
-    Program _feather;            // translucent solid quads alone, feathered ones among them
+    Program _textured[2][2];  // [with solid quads riding along][alpha-only texture]
+    Program _solid;           // solid quads alone, feathered ones among them
     uint32_t _vertexBuffer = 0;
     uint32_t _indexBuffer = 0;
-    int _uniformSolidScale = -1;
     size_t _vertexBufferBytes = 0;
     size_t _indexBufferBytes = 0;
     int _drawCalls = 0;
