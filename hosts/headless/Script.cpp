@@ -18,6 +18,9 @@ std::vector<std::string> splitWords(const std::string& text) {
 }
 
 constexpr double kFarthestPixel = 100000.0;
+// A day of frames is more than any script means, and keeps the frame count a whole number the
+// driver can count to.
+constexpr double kLongestWait = 24.0 * 60.0 * 60.0;
 
 bool parseNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
@@ -101,6 +104,10 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
                         (argc ? ", got '" + restAfterVerb(text) + "'" : ""));
         }
         if (seconds < 0) return fail("wait cannot go back in time (" + words[1] + ")");
+        if (seconds > kLongestWait) {
+            return fail("wait is at most a day, " + std::to_string(static_cast<int>(kLongestWait)) +
+                        " seconds (" + words[1] + ")");
+        }
         out.verb = Command::Verb::Wait;
         out.seconds = seconds;
         return true;

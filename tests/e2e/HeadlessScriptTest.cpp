@@ -26,6 +26,7 @@ TEST(HeadlessScript, CommandsParse) {
         {"   # a comment", Verb::None, 0, 0, 0, ""},
         {"wait 0.5", Verb::Wait, 0.5, 0, 0, ""},
         {"wait 2\r", Verb::Wait, 2, 0, 0, ""},
+        {"wait 86400", Verb::Wait, 86400, 0, 0, ""},
         {"  tap 10 20.5  ", Verb::Tap, 0, 10, 20.5f, ""},
         {"down 1 2", Verb::Down, 0, 1, 2, ""},
         {"move -3 4", Verb::Move, 0, -3, 4, ""},
@@ -61,7 +62,9 @@ TEST(HeadlessScript, BadLinesNameTheirLine) {
                          "tap 10",       "tap 10 twenty", "tap 1 2 3",    "down",         "tap-node",
                          "shot",         "quit now",      "background 1", "jump 1 2",     "Wait 1",
                          "wait 1e999",   "down 1 2 10",   "up 1 2 -1",    "move 1 2 1.5", "down 1 2 one",
-                         "down 1 2 3 4", "up 1e39 2",     "tap 1 -3e38",  "move 100001 0"};
+                         "down 1 2 3 4", "up 1e39 2",     "tap 1 -3e38",  "move 100001 0",
+                         // More frames than a day's, or than a count can hold.
+                         "wait 86400.1", "wait 1e17",     "wait 1e300",   "wait inf",     "wait -0.5"};
     for (const char* text : bad) {
         Command command;
         std::string error;
