@@ -5,14 +5,21 @@ Each file goes out as the site holds it precompressed (name.br, name.gz) when th
 that encoding, with Content-Encoding, Vary: Accept-Encoding and a strong ETag of the bytes sent
 (a 304 when the browser already has them). Files whose names carry their content's digest may be
 kept for good; the page and the service worker are checked again on every visit.
+
+Only what lies inside the site folder is served: a link that leads out of it is answered 404.
+A connection that sends nothing for IDLE_SECONDS is closed, a burst of connections waits in the
+listen queue rather than being refused, and when the process runs out of descriptors the server
+waits for some to be freed instead of trying again at once.
 """
 import argparse
 import email.utils
+import errno
 import hashlib
 import http.server
 import os
 import re
 import sys
+import time
 import urllib.parse
 
 TYPES = {
@@ -27,6 +34,11 @@ TYPES = {
 ENCODINGS = [("br", ".br"), ("gzip", ".gz")]  # in order of preference
 # name-<12 hex digits>.ext: its content never changes under that name.
 DIGEST_NAME = re.compile(r"-[0-9a-f]{12}\.[a-z]+$")
+BACKLOG = 1024  # a page load opens many connections at once, and a test opens hundreds
+IDLE_SECONDS = 30
+# accept() fails with these while descriptors or buffers are short; they come back as handlers end.
+SHORT_OF_RESOURCES = (errno.EMFILE, errno.ENFILE, errno.ENOBUFS, errno.ENOMEM)
+RESOURCE_WAIT_SECONDS = 0.05
 
 
 def accepted(header):
@@ -47,8 +59,29 @@ def accepted(header):
     return allowed
 
 
+class Server(http.server.ThreadingHTTPServer):
+    request_queue_size = BACKLOG
+    daemon_threads = True
+
+    def get_request(self):
+        try:
+            return super().get_request()
+        except OSError as e:
+            # The listening socket stays readable, so returning at once would spin the loop.
+            if e.errno in SHORT_OF_RESOURCES:
+                time.sleep(RESOURCE_WAIT_SECONDS)
+            raise
+
+
+def inside(root, path):
+    """The file at path, links resolved, lies within root (itself resolved)."""
+    real = os.path.realpath(path)
+    return os.path.commonpath([root, real]) == root and os.path.isfile(real)
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    timeout = IDLE_SECONDS  # per read on the connection: an idle keep-alive is let go
     etags = {}  # (path, mtime, size) -> ETag
 
     def do_HEAD(self):
@@ -65,7 +98,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if any(p in (".", "..") or p.startswith(".") for p in parts):
             return None
         full = os.path.join(self.server.root, *parts)
-        return full if os.path.isfile(full) else None
+        return full if inside(self.server.root, full) else None
 
     def etag(self, path):
         info = os.stat(path)
@@ -85,7 +118,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         sent, encoding = path, None
         allowed = accepted(self.headers.get("Accept-Encoding"))
         for name, suffix in ENCODINGS:
-            if name in allowed and os.path.isfile(path + suffix):
+            if name in allowed and inside(self.server.root, path + suffix):
                 sent, encoding = path + suffix, name
                 break
         tag = self.etag(sent)
@@ -128,19 +161,23 @@ def main():
     parser.add_argument("--port", type=int, default=8080, help="port (default 8080; 0 picks a free one)")
     parser.add_argument("--dir", required=True, help="the site folder (build/web-em/site)")
     parser.add_argument("--quiet", action="store_true", help="no line per request")
+    parser.add_argument("--idle-seconds", type=float, default=IDLE_SECONDS,
+                        help=f"close a connection that sends nothing for this long (default {IDLE_SECONDS})")
     args = parser.parse_args()
     if not 0 <= args.port <= 65535:
         parser.error("the port must be 0 to 65535")
+    if not 0 < args.idle_seconds <= 86400:
+        parser.error("--idle-seconds must be more than 0 and at most 86400")
+    Handler.timeout = args.idle_seconds
     if not os.path.isfile(os.path.join(args.dir, "index.html")):
         parser.error(f"no index.html in {args.dir}: build the page first")
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+        server = Server(("127.0.0.1", args.port), Handler)
     except OSError as e:
         print(f"serve.py: cannot listen on 127.0.0.1:{args.port}: {e.strerror}", file=sys.stderr)
         return 1
-    server.root = os.path.abspath(args.dir)
+    server.root = os.path.realpath(args.dir)
     server.quiet = args.quiet
-    server.daemon_threads = True
     print(f"Lanes is served at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C stops)", flush=True)
     try:
         server.serve_forever()
