@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "game/board/Board.h"
@@ -20,45 +21,112 @@ struct Grid {
     int bitsPerCell = 0;
 };
 
-// A cell's value: 0 the empty tile, else 1 + 3 * movesLeft + colour.
-template <int Words>
-struct Key {
-    std::array<uint64_t, Words> words{};
-    bool operator==(const Key& o) const { return words == o.words; }
-};
-
-template <int Words>
-struct KeyHash {
-    std::size_t operator()(const Key<Words>& k) const {
-        uint64_t h = 0x9e3779b97f4a7c15ull;
-        for (uint64_t w : k.words) {
-            h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h *= 0xbf58476d1ce4e5b9ull;
-            h ^= h >> 31;
-        }
-        return static_cast<std::size_t>(h);
-    }
-};
+// A cell's value: 0 the empty tile, else 1 + 3 * movesLeft + colour. A board is its
+// cells' values packed at `bitsPerCell` bits each into the fewest bytes.
+constexpr int kMaxKeyBytes = kMaxCells;  // 8 bits a cell at most
+using Key = std::array<uint8_t, kMaxKeyBytes>;
 
 struct Node {
     uint64_t solutions;
     double success;
 };
 
-template <int Words>
+// The boards seen so far and what each leads to. Boards are stored back to back in
+// fixed blocks (key bytes, then the node), found through an open-addressed table of
+// their numbers: some 30-45 bytes a board instead of a hash map's 75-90, and no
+// allocation per board.
+class Memo {
+  public:
+    explicit Memo(int keyBytes) : keyBytes_(keyBytes), stride_(keyBytes + sizeof(Node)) {
+        slots_.assign(1u << 12, 0);
+    }
+
+    uint64_t size() const { return count_; }
+
+    // The node stored for `key`, or null.
+    const uint8_t* find(const Key& key, uint64_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+            const uint32_t slot = slots_[s];
+            if (slot == 0) return nullptr;
+            const uint8_t* entry = at(slot - 1);
+            if (std::memcmp(entry, key.data(), keyBytes_) == 0) return entry + keyBytes_;
+        }
+    }
+
+    void insert(const Key& key, uint64_t hash, const Node& node) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        if (count_ % kBlockEntries == 0)
+            blocks_.push_back(std::make_unique<uint8_t[]>(kBlockEntries * stride_));
+        uint8_t* entry = at(count_);
+        std::memcpy(entry, key.data(), keyBytes_);
+        std::memcpy(entry + keyBytes_, &node, sizeof node);
+        place(hash, static_cast<uint32_t>(count_ + 1));
+        ++count_;
+    }
+
+    static uint64_t hashOf(const Key& key, int keyBytes) {
+        uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (int b = 0; b < keyBytes; b += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, key.data() + b, std::min(8, keyBytes - b));
+            h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h *= 0xbf58476d1ce4e5b9ull;
+            h ^= h >> 31;
+        }
+        return h;
+    }
+
+  private:
+    static constexpr uint64_t kBlockEntries = 1u << 16;
+
+    uint8_t* at(uint64_t index) const {
+        return blocks_[index / kBlockEntries].get() + (index % kBlockEntries) * stride_;
+    }
+
+    void place(uint64_t hash, uint32_t number) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t s = hash & mask;
+        while (slots_[s] != 0) s = (s + 1) & mask;
+        slots_[s] = number;
+    }
+
+    void grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        Key key{};
+        for (uint64_t i = 0; i < count_; ++i) {
+            std::memcpy(key.data(), at(i), keyBytes_);
+            place(hashOf(key, keyBytes_), static_cast<uint32_t>(i + 1));
+        }
+    }
+
+    int keyBytes_;
+    std::size_t stride_;
+    uint64_t count_ = 0;
+    std::vector<uint32_t> slots_;  // board number + 1, 0 for a free slot; at most half full
+    std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+};
+
 class Search {
   public:
-    Search(const Grid& grid, uint64_t limit) : grid_(grid), limit_(limit) {}
+    Search(const Grid& grid, uint64_t limit)
+        : grid_(grid), limit_(limit), keyBytes_((grid.bitsPerCell * grid.cellCount + 7) / 8), memo_(keyBytes_) {}
 
     // cells: value per compact cell; empty: compact index of the empty tile.
     Node visit(std::vector<uint8_t>& cells, int empty, int movesLeft) {
-        const Key<Words> key = pack(cells);
-        auto found = memo_.find(key);
-        if (found != memo_.end()) return found->second;
-        if (limit_ != 0 && memo_.size() >= limit_) {
+        const Key key = pack(cells);
+        const uint64_t hash = Memo::hashOf(key, keyBytes_);
+        if (const uint8_t* found = memo_.find(key, hash)) {
+            Node node;
+            std::memcpy(&node, found, sizeof node);
+            return node;
+        }
+        // Counted on the way in, so that the boards still being searched count too.
+        if (entered_ >= limit_) {
             stopped_ = true;
             return {0, 0.0};
         }
+        ++entered_;
 
         Node node{0, 0.0};
         if (movesLeft == 0) {
@@ -89,7 +157,7 @@ class Search {
             if (legal == 0) ++deadEnds_;
             node.success = legal > 0 ? success / legal : 0.0;
         }
-        if (!stopped_) memo_.emplace(key, node);
+        if (!stopped_) memo_.insert(key, hash, node);
         return node;
     }
 
@@ -111,13 +179,13 @@ class Search {
         return true;
     }
 
-    Key<Words> pack(const std::vector<uint8_t>& cells) const {
-        Key<Words> key;
+    Key pack(const std::vector<uint8_t>& cells) const {
+        Key key{};
         int bit = 0;
         for (int i = 0; i < grid_.cellCount; ++i) {
-            const uint64_t v = cells[i];
-            key.words[bit / 64] |= v << (bit % 64);
-            if (bit % 64 + grid_.bitsPerCell > 64) key.words[bit / 64 + 1] |= v >> (64 - bit % 64);
+            const unsigned v = cells[i];
+            key[bit / 8] = static_cast<uint8_t>(key[bit / 8] | (v << (bit % 8)));
+            if (bit % 8 + grid_.bitsPerCell > 8) key[bit / 8 + 1] = static_cast<uint8_t>(v >> (8 - bit % 8));
             bit += grid_.bitsPerCell;
         }
         return key;
@@ -125,18 +193,21 @@ class Search {
 
     const Grid& grid_;
     uint64_t limit_;
+    int keyBytes_;
     bool stopped_ = false;
+    uint64_t entered_ = 0;  // boards found new; each is stored once its moves are searched
     uint64_t deadEnds_ = 0;
-    std::unordered_map<Key<Words>, Node, KeyHash<Words>> memo_;
+    Memo memo_;
 };
 
-template <int Words>
 SolveResult run(const Grid& grid, std::vector<uint8_t> cells, int empty, int movesLeft, uint64_t limit) {
-    Search<Words> search(grid, limit);
+    limit = std::min(limit, kMaxStateLimit);
+    Search search(grid, limit);
     const Node root = search.visit(cells, empty, movesLeft);
     SolveResult result;
     result.loaded = true;
     if (search.stopped()) {
+        result.stopped = true;
         result.states = limit + 1;
         return result;
     }
@@ -184,9 +255,5 @@ SolveResult solveLevel(const Level& level, uint64_t stateLimit) {
         }
     }
     while ((1 << grid.bitsPerCell) <= maxValue) ++grid.bitsPerCell;
-    const int bits = grid.bitsPerCell * grid.cellCount;
-    const int empty = compact[board.emptyTileIndex];
-    if (bits <= 128) return run<2>(grid, cells, empty, movesLeft, stateLimit);
-    if (bits <= 256) return run<4>(grid, cells, empty, movesLeft, stateLimit);
-    return run<13>(grid, cells, empty, movesLeft, stateLimit);  // 100 cells x 8 bits
+    return run(grid, cells, compact[board.emptyTileIndex], movesLeft, stateLimit);
 }

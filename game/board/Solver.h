@@ -14,8 +14,15 @@ struct SolveResult {
     uint64_t deadEnds = 0;     // unsolved boards without a legal move, and moves that strand a spent block
                                // on a lane of another colour (not searched further)
     double difficulty = 0;     // log2(states / solutions), 0 for an unsolvable level
+    bool stopped = false;      // the search met its limit of states; nothing else above is measured
 };
 
-// Solves the level. `stateLimit` stops the search (returning loaded = true and
-// states = stateLimit + 1) on boards too large to search; 0 means no limit.
-SolveResult solveLevel(const Level& level, uint64_t stateLimit = 0);
+// The search keeps every board it has seen, some 30-50 bytes each: the default limit keeps
+// any record of up to 3 x 10 cells under 1 GiB and well under half a minute.
+constexpr uint64_t kDefaultStateLimit = 16'000'000;
+constexpr uint64_t kMaxStateLimit = 4'000'000'000;
+
+// Solves the level. A search that would visit more than `stateLimit` boards (at most
+// kMaxStateLimit) stops there, returning loaded = true, stopped = true and
+// states = stateLimit + 1.
+SolveResult solveLevel(const Level& level, uint64_t stateLimit = kDefaultStateLimit);

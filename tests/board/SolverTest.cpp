@@ -75,6 +75,7 @@ TEST(Solver, RefusesWhatTheBoardRefusesAndStopsAtTheLimit) {
 
     const SolveResult stopped = solveLevel(levelTable[59], 1000);
     EXPECT_TRUE(stopped.loaded);
+    EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.states, 1001u);
     EXPECT_EQ(stopped.solutions, 0u);
 }

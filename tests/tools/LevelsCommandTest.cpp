@@ -120,6 +120,10 @@ TEST_F(LevelsCommand, BadInputGetsAClearMessageAndExitTwo) {
         {"generate --size", "--size needs a value"},
         {"generate --size 3 --moves 8", "--size takes WxH"},
         {"generate --moves 8", "needs --size and --moves"},
+        {"solve --max-states 0 1", "--max-states needs a number"},
+        {"solve --max-states -5 1", "--max-states needs a number"},
+        {"solve 1 --max-states", "--max-states needs a number"},
+        {"generate --size 3x5 --moves 8 --max-states 12k", "bad value for --max-states"},
     };
     for (const Case& c : cases) {
         const Output r = run(c.args);
@@ -134,6 +138,31 @@ TEST_F(LevelsCommand, SolvePrintsRowsAndATsvTable) {
     EXPECT_EQ(tsv.out, "index\tsolutions\tstates\tdifficulty\trandom\n0\t1\t3\t1.585\t1\n3\t1\t6\t2.585\t0.5\n");
     const Output text = run("solve 0");
     EXPECT_EQ(text.out, "level 0: 1 solutions, 3 states, difficulty 1.585, random tapping solves 1\n");
+}
+
+// A search that meets its limit names the level and the limit on one line and exits 3; the
+// levels within it are still measured.
+TEST_F(LevelsCommand, ALevelOverTheStateLimitIsNamedAndExitsThree) {
+    const Output solve = run("solve --max-states 1000 0 59 3");
+    EXPECT_EQ(solve.status, 3) << solve.out;
+    EXPECT_EQ(solve.out,
+              "level 0: 1 solutions, 3 states, difficulty 1.585, random tapping solves 1\n"
+              "levels: level 59 needs more than 1000 states; raise --max-states to search further\n"
+              "level 3: 1 solutions, 6 states, difficulty 2.585, random tapping solves 0.5\n");
+    // Exactly as many states as the level has is enough.
+    std::istringstream row(run("solve --tsv 59").out);
+    std::string header;
+    std::getline(row, header);
+    int index = 0;
+    uint64_t solutions = 0, needed = 0;
+    row >> index >> solutions >> needed;
+    ASSERT_GT(needed, 1000u);
+    EXPECT_EQ(run("solve --max-states " + std::to_string(needed) + " 59").status, 0);
+    EXPECT_EQ(run("solve --max-states " + std::to_string(needed - 1) + " 59").status, 3);
+
+    const Output made = run("generate --seed 7 --size 3x5 --holes 2-4 --moves 14 --colors 3 --max-states 50");
+    EXPECT_EQ(made.status, 3) << made.out;
+    EXPECT_EQ(made.out, "levels: the level of seed 7 needs more than 50 states; raise --max-states to search further\n");
 }
 
 TEST_F(LevelsCommand, GenerateIsReproducibleAndItsLevelsVerify) {

@@ -1,23 +1,29 @@
 // levels: checks, measures, prints and makes the levels, and writes the level table.
 //
 //   levels verify [FILE...]               check the level file, or export text files
-//   levels solve [--tsv] [--file FILE] [N...]
+//   levels solve [--tsv] [--max-states N] [--file FILE] [N...]
 //   levels export [--file FILE] [N...]    the levels' records as export text
 //   levels generate [--seed S] [--count K] --size WxH --moves M [--holes A-B] [--lanes A-B]
-//                   [--colors C] [--theme T] [-o OUT]
-//   levels generate --plan FILE [--threads N] [-o OUT]
+//                   [--colors C] [--theme T] [--max-states N] [-o OUT]
+//   levels generate --plan FILE [--threads N] [--max-states N] [-o OUT]
 //   levels table [FILE] [-o OUT]          the level table's source, from FILE or the level file
 //   levels show [--file FILE] [N...]
 //
 // The level file is game/board/levels.txt of the source tree, unless --file or FILE names
 // another. The tool never links the compiled table: the build writes that table with it.
 //
-// Exit codes: 0 all well, 1 a check failed, 2 bad usage or unreadable input.
+// A search stops at --max-states boards (kDefaultStateLimit unless given); a level it could
+// not finish is named on one line with the limit.
+//
+// Exit codes: 0 all well, 1 a check failed, 2 bad usage or unreadable input, 3 a level needs more
+// states than the limit allows.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,17 +36,21 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kOverLimit = 3;
 
+static_assert(kDefaultStateLimit == 16'000'000, "the usage text names the default limit");
 const char* kUsage =
     "usage: levels verify [FILE...]\n"
-    "       levels solve [--tsv] [--file FILE] [N...]\n"
+    "       levels solve [--tsv] [--max-states N] [--file FILE] [N...]\n"
     "       levels export [--file FILE] [N...]\n"
     "       levels generate [--seed S] [--count K] --size WxH --moves M [--holes A-B] [--lanes A-B]\n"
-    "                       [--colors C] [--theme T] [-o OUT]\n"
-    "       levels generate --plan FILE [--threads N] [-o OUT]\n"
+    "                       [--colors C] [--theme T] [--max-states N] [-o OUT]\n"
+    "       levels generate --plan FILE [--threads N] [--max-states N] [-o OUT]\n"
     "       levels table [FILE] [-o OUT]\n"
     "       levels show [--file FILE] [N...]\n"
-    "The levels are read from " LANES_LEVEL_FILE " unless a FILE is named.\n";
+    "The levels are read from " LANES_LEVEL_FILE " unless a FILE is named.\n"
+    "A search stops after --max-states boards (default 16000000); exit status 3\n"
+    "names a level that needs more.\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "levels: %s\n%s", message.c_str(), kUsage);
@@ -97,6 +107,23 @@ int emit(const std::string& text, const std::string& out) {
     return 0;
 }
 
+// --max-states: a whole number of boards, 1..kMaxStateLimit.
+bool parseMaxStates(const std::string& text, uint64_t& limit) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < 1 || v > kMaxStateLimit) return false;
+    limit = v;
+    return true;
+}
+
+// The line for a search that met its limit; `what` names the level.
+void reportOverLimit(const std::string& what, uint64_t limit) {
+    std::fprintf(stderr, "levels: %s needs more than %llu states; raise --max-states to search further\n",
+                 what.c_str(), static_cast<unsigned long long>(limit));
+}
+
 bool parseIndex(const std::string& text, int count, int& index) {
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
@@ -123,16 +150,23 @@ bool pickIndexes(const std::vector<std::string>& args, int count, std::vector<in
 }
 
 // The options of a command over picked levels: "--file FILE" (the level file without it),
-// level indexes (all of them without any) and, when `flag` is given, that one switch. False,
-// with the reason printed, for bad usage or an unreadable file.
+// level indexes (all of them without any), when `flag` is given that one switch, and when
+// `maxStates` is given "--max-states N". False, with the reason printed, for bad usage or an
+// unreadable file.
 bool readPickedLevels(const std::vector<std::string>& args, Input& input, std::vector<int>& indexes,
-                      const char* flag = nullptr, bool* flagSet = nullptr) {
+                      const char* flag = nullptr, bool* flagSet = nullptr, uint64_t* maxStates = nullptr) {
     input = Input();
     bool fromFile = false;
     std::vector<std::string> picks;
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (flag && args[k] == flag) {
             *flagSet = true;
+        } else if (maxStates && args[k] == "--max-states") {
+            if (k + 1 >= args.size() || !parseMaxStates(args[k + 1], *maxStates)) {
+                usage("--max-states needs a number of states from 1 to " + std::to_string(kMaxStateLimit));
+                return false;
+            }
+            ++k;
         } else if (args[k] == "--file") {
             if (k + 1 >= args.size()) {
                 usage("--file needs a file");
@@ -186,16 +220,24 @@ int cmdVerify(const std::vector<std::string>& args) {
 
 int cmdSolve(const std::vector<std::string>& args) {
     bool tsv = false;
+    uint64_t maxStates = kDefaultStateLimit;
     Input input;
     std::vector<int> indexes;
-    if (!readPickedLevels(args, input, indexes, "--tsv", &tsv)) return kUsageError;
+    if (!readPickedLevels(args, input, indexes, "--tsv", &tsv, &maxStates)) return kUsageError;
     if (tsv) std::printf("index\tsolutions\tstates\tdifficulty\trandom\n");
     int status = 0;
+    bool overLimit = false;
     for (int i : indexes) {
-        const SolveResult r = solveLevel(input.levels[i]);
+        const SolveResult r = solveLevel(input.levels[i], maxStates);
         if (!r.loaded) {
             std::fprintf(stderr, "levels: level %d cannot be loaded\n", i);
             status = 1;
+            continue;
+        }
+        if (r.stopped) {
+            std::fflush(stdout);
+            reportOverLimit("level " + std::to_string(i), maxStates);
+            overLimit = true;
             continue;
         }
         if (tsv) {
@@ -209,7 +251,7 @@ int cmdSolve(const std::vector<std::string>& args) {
         }
         if (r.solutions == 0) status = 1;
     }
-    return status;
+    return overLimit ? kOverLimit : status;
 }
 
 int cmdExport(const std::vector<std::string>& args) {
@@ -237,7 +279,7 @@ const char* kLevelFileHeader =
     "//   levels generate --plan tools/levels/plan.txt -o game/board/levels.txt\n"
     "// so change the plan, not this file.\n";
 
-int generateFromPlan(const std::string& path, int threads, const std::string& out) {
+int generateFromPlan(const std::string& path, int threads, uint64_t maxStates, const std::string& out) {
     std::string text;
     if (!readFile(path, text)) {
         std::fprintf(stderr, "levels: cannot read %s\n", path.c_str());
@@ -265,8 +307,12 @@ int generateFromPlan(const std::string& path, int threads, const std::string& ou
     std::string made = kLevelFileHeader;
     for (const PlanEntry& entry : plan) {
         if (entry.keep) {
-            made += measured(entry.kept, solveLevel(entry.kept),
-                             "level " + std::to_string(entry.level) + " kept");
+            const SolveResult r = solveLevel(entry.kept, maxStates);
+            if (r.stopped) {
+                reportOverLimit("level " + std::to_string(entry.level), maxStates);
+                return kOverLimit;
+            }
+            made += measured(entry.kept, r, "level " + std::to_string(entry.level) + " kept");
             continue;
         }
         const std::optional<Chosen> chosen = makePlannedLevel(entry, threads);
@@ -287,6 +333,7 @@ int cmdGenerate(const std::vector<std::string>& args) {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::string plan;
     std::string out;
+    uint64_t maxStates = kDefaultStateLimit;
     bool haveSize = false, haveMoves = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
@@ -297,6 +344,8 @@ int cmdGenerate(const std::vector<std::string>& args) {
                 plan = v;
             } else if (a == "-o") {
                 out = v;
+            } else if (a == "--max-states") {
+                if (!parseMaxStates(v, maxStates)) throw std::invalid_argument(v);
             } else if (a == "--threads") {
                 threads = std::stoi(v);
             } else if (a == "--seed") {
@@ -329,21 +378,30 @@ int cmdGenerate(const std::vector<std::string>& args) {
             return usage("bad value for " + a + ": " + v);
         }
     }
-    if (!plan.empty()) return generateFromPlan(plan, threads, out);
+    if (!plan.empty()) return generateFromPlan(plan, threads, maxStates, out);
     if (!haveSize || !haveMoves) return usage("generate needs --size and --moves (or --plan)");
     if (count < 1) return usage("--count must be at least 1");
     std::string text;
+    bool overLimit = false;
     for (int k = 0; k < count; ++k) {
-        const std::optional<Level> level = generateLevel(o, seed + static_cast<uint64_t>(k));
-        if (level)
-            text += measured(*level, solveLevel(*level),
-                             "seed " + std::to_string(seed + static_cast<uint64_t>(k)));
+        const uint64_t s = seed + static_cast<uint64_t>(k);
+        const std::optional<Level> level = generateLevel(o, s);
+        if (!level) continue;
+        const SolveResult r = solveLevel(*level, maxStates);
+        if (r.stopped) {
+            // Left out: a record without its measurements is not one the plan could keep.
+            reportOverLimit("the level of seed " + std::to_string(s), maxStates);
+            overLimit = true;
+            continue;
+        }
+        text += measured(*level, r, "seed " + std::to_string(s));
     }
-    if (text.empty()) {
+    if (text.empty() && !overLimit) {
         std::fprintf(stderr, "levels: no level fits these options\n");
         return 1;
     }
-    return emit(text, out);
+    const int written = text.empty() ? 0 : emit(text, out);
+    return written != 0 ? written : overLimit ? kOverLimit : 0;
 }
 
 int cmdTable(const std::vector<std::string>& args) {
