@@ -1,5 +1,7 @@
 #include "game/board/ThemeColors.h"
 
+#include <algorithm>
+
 #include "game/board/Tables.h"
 
 namespace {
@@ -21,4 +23,14 @@ int findLaneOutsideTheme(const Level& level) {
         if (level.laneColorIndexes[k] < 0 || level.laneColorIndexes[k] >= colors) return k;
     }
     return -1;
+}
+
+int getDrawingThemeIndex(const Level& level) {
+    if (findLaneOutsideTheme(level) < 0) return level.themeIndex;
+    int needed = 0;
+    for (int k = 0; k < level.laneCount && k < kMaxLanes; ++k) needed = std::max(needed, level.laneColorIndexes[k] + 1);
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        if (getThemeBlockColorCount(theme) >= needed) return theme;
+    }
+    return level.themeIndex;
 }

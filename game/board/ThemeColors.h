@@ -10,3 +10,8 @@ int getThemeBlockColorCount(int themeIndex);
 
 // The first of the level's lanes whose colour its theme does not define, or -1.
 int findLaneOutsideTheme(const Level& level);
+
+// The theme a level is drawn with in play: its own, unless one of its lanes has a colour that
+// theme lacks (an editor record keeps theme 0 whatever its lanes), then the first theme of the
+// table that has every colour its lanes use, so that no block is drawn black with black dots.
+int getDrawingThemeIndex(const Level& level);

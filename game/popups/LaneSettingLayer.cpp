@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/board/Layout.h"
-#include "game/board/ThemeColors.h"
 #include "game/popups/EditorPanel.h"
 #include "game/ui/NodeNames.h"
 #include "game/ui/PopUpDelegate.h"
@@ -114,7 +113,6 @@ void LaneSettingLayer::disableMenu() {
 }
 
 void LaneSettingLayer::reload(Level level) {
-    lastColor = getThemeBlockColorCount(level.themeIndex) - 1;
     for (int i = 0; i < kRows; ++i) {
         if (i < level.laneCount) {
             laneColorValues[i] = level.laneColorIndexes[i];
@@ -128,11 +126,11 @@ void LaneSettingLayer::reload(Level level) {
     }
 }
 
-// "<<" down to the first colour, ">>" up to the theme's last; a colour beyond the theme (from a
-// record made elsewhere) can only be stepped down.
+// "<<" down to the first colour, ">>" up to the third, whatever the record's theme: a record
+// leaves the editor in theme 0, and the table's three-colour levels need the third colour.
 void LaneSettingLayer::showArrows(int row) {
     prevColorButtons[row]->setVisible(laneColorValues[row] > 0);
-    nextColorButtons[row]->setVisible(laneColorValues[row] < lastColor);
+    nextColorButtons[row]->setVisible(laneColorValues[row] < kMaxBlockColor);
 }
 
 void LaneSettingLayer::step(vela::Ref* sender, int delta) {

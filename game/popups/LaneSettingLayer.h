@@ -61,6 +61,5 @@ class LaneSettingLayer : public PopUpLayer {
     std::vector<vela::MenuItemLabel*> prevColorButtons;
     std::vector<vela::MenuItemLabel*> nextColorButtons;
     int laneColorValues[kRows] = {};  // colour index 0..2 of each row's lane, shown as 1..3
-    int lastColor = kMaxBlockColor;   // the last colour the record's theme defines
     vela::Menu* menu = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/board/ThemeColors.h"
 #include "game/state/GameManager.h"
 #include "game/ui/PopUpDelegate.h"
 #include "game/ui/Style.h"
@@ -69,7 +70,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
     const float w = visible.width;
     const float h = visible.height;
     const float s = getScreenScale(visible);
-    const vela::Color3B* theme = getThemeColors(GameManager::getInstance()->getCurLevelData().themeIndex);
+    const vela::Color3B* theme = getThemeColors(getDrawingThemeIndex(GameManager::getInstance()->getCurLevelData()));
 
     panelLayer = solidCentred(times(theme[kThemeBackground], 0.9), w, 250.0f * s, w / 2.0f, h / 2.0f);
     panelLayer->setName("panelLayer");

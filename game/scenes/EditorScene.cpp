@@ -1,10 +1,8 @@
 #include "game/scenes/EditorScene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "game/board/LevelText.h"
-#include "game/board/ThemeColors.h"
 #include "game/popups/EditorPanel.h"
 #include "game/popups/LaneSettingLayer.h"
 #include "game/popups/LevelSettingLayer.h"
@@ -95,14 +93,6 @@ bool EditorScene::init() {
     laneSettingLayer->setName("laneSettingLayer");
     laneSettingLayer->setVisible(false);
     addChild(laneSettingLayer, kOverlayZOrder);
-
-    messageLabel = vela::Label::createWithTTF("", kFontPath, 12, vela::Size(visible.width - 20, 0),
-                                              vela::TextHAlignment::CENTER);
-    messageLabel->setName("messageLabel");
-    messageLabel->setColor(editorColors(themeColors).text);
-    messageLabel->setPosition(visible.width / 2, 70);
-    messageLabel->setVisible(false);
-    addChild(messageLabel);
 
     editMode = manager->getIsTestMode() ? Ready : Setup;
     reloadMenu();
@@ -369,11 +359,7 @@ void EditorScene::selectNew(vela::Ref*) {
 void EditorScene::selectLaneSetting(vela::Ref*) {
     if (isPopUpOpen()) return;
     board.storeLanesAndCells(levelData);
-    messageLabel->setVisible(false);
-    // In the theme TEST and EXPORT give the record, so that it offers only colours they take.
-    Level lanes = levelData;
-    lanes.themeIndex = board.capture(levelData).themeIndex;
-    laneSettingLayer->reload(lanes);
+    laneSettingLayer->reload(levelData);
     dimLayer->setVisible(true);
     laneSettingLayer->setVisible(true);
     disableTouch();  // the editor's own controls wait until it closes, as under NEW
@@ -438,23 +424,7 @@ void EditorScene::saveLevelData() {
     GameManager::getInstance()->setCurLevelData(level);
 }
 
-bool EditorScene::checkLaneColors() {
-    const Level level = board.capture(levelData);
-    const int lane = findLaneOutsideTheme(level);
-    messageLabel->setVisible(lane >= 0);
-    if (lane < 0) return true;
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "Lane %d has colour %d, which theme %d does not have (it has colours 1 to %d)", lane + 1,
-                  level.laneColorIndexes[lane] + 1, level.themeIndex,
-                  getThemeBlockColorCount(level.themeIndex));
-    messageLabel->setString(text);
-    vela::log("Editor: %s; nothing tested or exported", text);
-    return false;
-}
-
 void EditorScene::selectTest(vela::Ref*) {
-    if (!checkLaneColors()) return;
     GameManager::getInstance()->setIsTestMode(false);
     saveLevelData();
     if (vela::Scene* play = GameScene::createScene()) {
@@ -464,7 +434,6 @@ void EditorScene::selectTest(vela::Ref*) {
 }
 
 void EditorScene::selectExport(vela::Ref*) {
-    if (!checkLaneColors()) return;
     saveLevelData();
     const Level level = GameManager::getInstance()->getCurLevelData();
     vela::log("%s\n", exportLevelText(level).c_str());

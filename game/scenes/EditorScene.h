@@ -107,9 +107,6 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     // The capture behind TEST and EXPORT: the board as a record, logged field by field, made
     // GameManager's current level.
     void saveLevelData();
-    // False, with the reason shown and logged, when the record TEST and EXPORT would make has a
-    // lane colour its theme does not define (a black block with black dots in play).
-    bool checkLaneColors();
 
     // The editor's buttons only; the board's touch handling stays on.
     void enableTouch();
@@ -142,7 +139,6 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     vela::Sprite* getMarkerSprite(int index) const { return markerSprites[index]; }
     vela::Menu* getEditorMenu() const { return editorMenu; }
     vela::LayerColor* getDimLayer() const { return dimLayer; }
-    vela::Label* getMessageLabel() const { return messageLabel; }
     LevelSettingLayer* getLevelSettingLayer() const { return levelSettingLayer; }
     LaneSettingLayer* getLaneSettingLayer() const { return laneSettingLayer; }
 
@@ -177,7 +173,6 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     vela::Node* boardLayer = nullptr;
     vela::Menu* editorMenu = nullptr;
     vela::LayerColor* dimLayer = nullptr;  // darkens the scene under an open pop-up
-    vela::Label* messageLabel = nullptr;   // why TEST or EXPORT refused the board; hidden otherwise
     LevelSettingLayer* levelSettingLayer = nullptr;
     LaneSettingLayer* laneSettingLayer = nullptr;
     vela::EventListenerTouchOneByOne* touchListener = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/board/ThemeColors.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/state/GameManager.h"
 #include "game/state/RunMode.h"
@@ -64,7 +65,7 @@ bool GameScene::init() {
         gm->setCurTutorialStep(0);
     }
 
-    std::copy_n(getThemeColors(levelData.themeIndex), kThemeColorCount, themeColors);
+    std::copy_n(getThemeColors(getDrawingThemeIndex(levelData)), kThemeColorCount, themeColors);
 
     // States, colours, the empty tile and the lane walk, all from the board rules.
     const LoadResult loaded = board.load(levelData);

@@ -1,6 +1,6 @@
-// The editor's lane colours through lanes-headless --editor: the LANE pop-up offers only the
-// colours of the theme a captured record has (theme 0: two), TEST and EXPORT refuse a record
-// with a colour that theme lacks and say why, and the editor's texts read at 4.5 : 1 or better.
+// The editor's lane colours through lanes-headless --editor: the LANE pop-up steps through all
+// three colours on a record of theme 0, TEST plays such a record drawn in a theme that has its
+// colours, EXPORT prints it with theme 0, and the editor's texts read at 4.5 : 1 or better.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/LevelText.h"
 #include "tests/e2e/DriverRun.h"
 
 namespace {
@@ -39,45 +40,57 @@ class EditorColoursE2ETest : public DriverTest {
     }
 };
 
-// Level 8's third lane is of colour 3 (index 2), which its own theme has and theme 0 does not.
-TEST_F(EditorColoursE2ETest, TheLanePopUpOffersTheThemesColoursAndTestAndExportRefuseOthers) {
-    const std::string refused = "Lane 3 has colour 3, which theme 0 does not have (it has colours 1 to 2)";
+std::string colourPiece(const vela::Color3B& c) {
+    return "\"color\":[" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "]";
+}
+
+// Level 8's third lane is of colour 3 (index 2), which its own theme 6 has and theme 0, the
+// theme of every record the editor captures, does not.
+TEST_F(EditorColoursE2ETest, TheLanePopUpStepsThroughThreeColoursAndTestAndExportTakeThem) {
+    Level exported = levelTable[8];
+    exported.themeIndex = 0;
+    // The first lane-2 block of level 8: its home lane has colour index 2.
+    int third = -1;
+    for (int i = 0; third < 0 && i < 30; ++i) {
+        const int lane = levelTable[8].tileLaneIndexes[i];
+        if (levelTable[8].tileStates[i] > 0 && levelTable[8].laneColorIndexes[lane] == 2) third = i;
+    }
+    ASSERT_GE(third, 0);
+    const std::string thirdTile = "tileSprites[" + std::to_string(third) + "]";
     const Case cases[] = {
-        {"TEST refuses a colour theme 0 lacks and says why",
-         8,
-         "wait 1\ntap-node TEST\nwait 2\ndump\n",
-         {{"", "\"kind\":\"EditorScene\""}, {"messageLabel", "\"visible\":true"}, {"messageLabel", refused}},
-         "Editor: " + refused + "; nothing tested or exported",
-         "Lanecount"},
-        {"EXPORT refuses it too and prints no record",
-         8,
-         "wait 1\ntap-node EXPORT\ndump\n",
-         {{"messageLabel", "\"visible\":true"}},
-         refused,
-         "// Level Size"},
-        {"LANE shows colour 3 with a way down only, colour 2 as the last",
+        {"LANE shows colour 3 with a way down, colour 2 with both ways",
          8,
          "wait 1\ntap-node LANE\ndump\n",
          {{"laneValueLabels[2]", "\"text\":\"3\""},
           {"nextColorButtons[2]", "\"visible\":false"},
           {"prevColorButtons[2]", "\"visible\":true"},
           {"laneValueLabels[1]", "\"text\":\"2\""},
-          {"nextColorButtons[1]", "\"visible\":false"}},
+          {"nextColorButtons[1]", "\"visible\":true"}},
          "",
          ""},
-        {"stepped down to a colour of the theme, TEST plays the level",
+        {"a fresh board steps up to colour 3 and no further",
          8,
-         "wait 1\ntap-node LANE\ntap-node prevColorButtons[2]\ntap-node CLOSE\ntap-node TEST\nwait 2\ndump\n",
-         {{"", "\"kind\":\"GameScene\""}},
-         "Lanecount 3",
-         "nothing tested or exported"},
-        {"a fresh board offers colours 1 and 2",
-         8,
-         "wait 1\ntap-node NEW\ntap-node UPDATE\nwait 1\ntap-node LANE\ntap-node nextColorButtons[0]\ndump\n",
-         {{"laneValueLabels[0]", "\"text\":\"2\""},
+         "wait 1\ntap-node NEW\ntap-node UPDATE\nwait 1\ntap-node LANE\ntap-node nextColorButtons[0]\n"
+         "tap-node nextColorButtons[0]\ndump\n",
+         {{"laneValueLabels[0]", "\"text\":\"3\""},
           {"nextColorButtons[0]", "\"visible\":false"},
           {"prevColorButtons[0]", "\"visible\":true"}},
          "",
+         ""},
+        {"TEST plays the unchanged three-colour level, drawn with the first theme of three colours",
+         8,
+         "wait 1\ntap-node TEST\nwait 3\ndump\n",
+         {{"", "\"kind\":\"GameScene\""},
+          {"backgroundLayer", colourPiece(themeTable[6][0])},
+          {thirdTile, colourPiece(themeTable[6][5])},
+          {"dotSprites[" + std::to_string(third) + "]", colourPiece(themeTable[6][8])}},
+         "Lanecount 3",
+         ""},
+        {"EXPORT prints the unchanged level with theme 0",
+         8,
+         "wait 1\ntap-node EXPORT\ndump\n",
+         {{"", "\"kind\":\"EditorScene\""}},
+         exportLevelText(exported),
          ""},
     };
     for (const Case& c : cases) {
@@ -130,7 +143,8 @@ TEST_F(EditorColoursE2ETest, EveryEditorTextReadsAtFourAndAHalfToOne) {
         {0, "wait 1\ntap-node NEW\ndump\n", "panel", nullptr},
         {8, "wait 1\ndump\n", "background", nullptr},
         {8, "wait 1\ntap-node LANE\ndump\n", "panel", nullptr},
-        {8, "wait 1\ntap-node TEST\ndump\n", "background", nullptr},  // the refusal's message
+        // EDIT over a test of a three-colour record, drawn in the theme that has its colours.
+        {8, "wait 1\ntap-node TEST\nwait 2\ndump\n", "backgroundLayer", "EDIT"},
         // The editor's EDIT control in the play scene of a test; the game's own texts keep the
         // theme's colours.
         {30, "wait 1\ntap-node TEST\nwait 2\ndump\n", "backgroundLayer", "EDIT"},

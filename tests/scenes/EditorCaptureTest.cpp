@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/board/LevelText.h"
 #include "game/scenes/GameScene.h"
 #include "tests/board/LevelZeroExport.h"
 #include "tests/scenes/EditorFixture.h"
@@ -26,7 +27,9 @@ std::vector<std::string> exports(const std::vector<std::string>& logs) {
 
 using EditorCaptureTest = EditorFixture;
 
-TEST_F(EditorCaptureTest, UnchangedTableLevelsComeBackWhole) {
+// EXPORT of every unchanged level of the table, the three-colour ones included: the table's
+// record with theme 0, logged as export text and made current.
+TEST_F(EditorCaptureTest, UnchangedTableLevelsExportWhole) {
     for (int idx = 0; idx < kLevelCount; ++idx) {
         SCOPED_TRACE("level " + std::to_string(idx));
         gm->setCurLvlIdx(idx);
@@ -34,15 +37,16 @@ TEST_F(EditorCaptureTest, UnchangedTableLevelsComeBackWhole) {
         EditorScene* e = openEditor(levelTable[idx], true);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->getEditMode(), EditorScene::Ready);
-        e->saveLevelData();
+        press(e->getEditorMenu(), "EXPORT");
         Level expected = levelTable[idx];
         expected.themeIndex = 0;
         EXPECT_TRUE(sameLevel(gm->getCurLevelData(), expected));
         EXPECT_EQ(gm->getCurLvlIdx(), idx);
+        const std::vector<std::string> logged(logs_.begin() + static_cast<long>(from), logs_.end());
+        EXPECT_EQ(exports(logged), std::vector<std::string>{exportLevelText(expected) + "\n"});
         if (idx == 0) {
             std::vector<std::string> capture;
-            for (size_t i = from; i < logs_.size(); ++i) {
-                const std::string& l = logs_[i];
+            for (const std::string& l : logged) {
                 if (l.rfind("Lanecount ", 0) == 0 || l.rfind("Lanecol ", 0) == 0 ||
                     l.rfind("Tile ", 0) == 0 || l.rfind("Move ", 0) == 0)
                     capture.push_back(l);

@@ -207,18 +207,19 @@ TEST_F(EditorPopUpTest, LaneRowsStepAndReport) {
     EXPECT_EQ(owner.events[1], std::make_pair(static_cast<vela::Ref*>(p), 11));
     EXPECT_EQ(p->getLaneColorValue(1), 1);
 
-    // A theme of two colours offers only those two; a third colour from elsewhere can only go
-    // down.
+    // Theme 0, which a record keeps in the editor, defines two block colours; the rows still
+    // step through all three.
     Level two = level;
     two.themeIndex = 0;
     two.laneColorIndexes[0] = 2;
     p->reload(two);
-    expectRows({{"3", true, false}, {"2", true, false}, none, none, none, none});
-    press(p->getMenu(), "nextColorButtons[1]");  // hidden: takes no touch
+    expectRows({{"3", true, false}, {"2", true, true}, none, none, none, none});
+    press(p->getMenu(), "nextColorButtons[1]");
     press(p->getMenu(), "prevColorButtons[0]");
-    expectRows({{"2", true, false}, {"2", true, false}, none, none, none, none});
-    ASSERT_EQ(owner.events.size(), 3u);
-    EXPECT_EQ(owner.events[2], std::make_pair(static_cast<vela::Ref*>(p), 1));
+    expectRows({{"2", true, true}, {"3", true, false}, none, none, none, none});
+    ASSERT_EQ(owner.events.size(), 4u);
+    EXPECT_EQ(owner.events[2], std::make_pair(static_cast<vela::Ref*>(p), 12));
+    EXPECT_EQ(owner.events[3], std::make_pair(static_cast<vela::Ref*>(p), 1));
 
     // Seven lanes: the first six rows, all in colour 0.
     Level seven = {};
@@ -231,7 +232,7 @@ TEST_F(EditorPopUpTest, LaneRowsStepAndReport) {
     press(p->getMenu(), "CLOSE");
     ASSERT_EQ(owner.closed.size(), 1u);
     EXPECT_EQ(owner.closed[0], p);
-    EXPECT_EQ(owner.events.size(), 3u);
+    EXPECT_EQ(owner.events.size(), 4u);
     EXPECT_TRUE(owner.clicked.empty());
     EXPECT_EQ(backend_.getVoices().size(), sounds);  // CLOSE plays no sound
 }
