@@ -32,6 +32,10 @@ EditorScene* EditorScene::createScene() {
     return vela::createNode<EditorScene>();
 }
 
+std::string EditorScene::getTileFrameName(int n) {
+    return n >= 1 && n <= 4 ? ::getTileFrameName(n) : ::getTileFrameName(0);
+}
+
 EditorScene::~EditorScene() {
     for (vela::Sprite* sprite : tileSprites) sprite->release();
     for (vela::Sprite* sprite : dotSprites) sprite->release();

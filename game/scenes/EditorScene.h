@@ -86,6 +86,9 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
 
     vela::Color3B getTileColor(int c) const { return ::getTileColor(themeColors, c); }
     vela::Color3B getInverseTileColor(int c) const { return ::getInverseTileColor(themeColors, c); }
+    // The editor draws dots for 1 to 4 moves only, "Dot0.png" for any other count: a block
+    // scrambled further shows as spent here, and its real count in a TEST run.
+    static std::string getTileFrameName(int n);
 
     // The lane walk over the board's kinds: fills its lanes and lane count, logs the result.
     void updateLaneCount();

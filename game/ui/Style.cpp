@@ -10,12 +10,6 @@
 
 namespace {
 
-constexpr int kMaxDotFrame = 4;
-
-}  // namespace
-
-namespace {
-
 double luminance(const vela::Color3B& c) {
     auto channel = [](uint8_t v) {
         const double s = v / 255.0;
@@ -76,6 +70,6 @@ vela::Color3B getInverseTileColor(const vela::Color3B* themeColors, int c) {
 }
 
 std::string getTileFrameName(int n) {
-    if (n < 1 || n > kMaxDotFrame) return "Dot0.png";
+    if (n < 1) return "Dot0.png";
     return "Dot" + std::to_string(n) + ".png";
 }

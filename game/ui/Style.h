@@ -74,7 +74,6 @@ vela::Color3B getTileColor(const vela::Color3B* themeColors, int c);
 // Theme colour 6 + c: what is drawn on a block of colour c (its dots, the tutorial marker).
 vela::Color3B getInverseTileColor(const vela::Color3B* themeColors, int c);
 
-// The dots of a block with n moves left: "Dot1.png" .. "Dot4.png", the frames the sheets hold;
-// "Dot0.png" (no dots) for n < 1 and for a count beyond the sheets, which only the editor can
-// draw, rather than a frame that is not there.
+// The dots of a block with n moves left in play: "Dot%d.png" for every n >= 1 (the sheets hold
+// a frame for every count a record can give one block), "Dot0.png" (no moves left) below.
 std::string getTileFrameName(int n);

@@ -42,6 +42,10 @@ TEST_F(SheetLoad, EveryFrameTheGameNamesLoadsAtItsSizeInEveryDirectory) {
         {"Dot0.png", 76, 38},
         {"Dot1.png", 76, 38},
         {"Dot4.png", 76, 38},
+        {"Dot5.png", 76, 38},
+        {"Dot9.png", 76, 38},
+        {"Dot10.png", 28, 20},  // numerals from ten on, as wide as their digits
+        {"Dot100.png", 37, 20},
         {"ButtonBase.png", 110, 32},
         {"ButtonBaseFull.png", 120, 34},
         {"ButtonBaseShort.png", 72, 30},
@@ -65,6 +69,12 @@ TEST_F(SheetLoad, EveryFrameTheGameNamesLoadsAtItsSizeInEveryDirectory) {
             EXPECT_FLOAT_EQ(frame->getOriginalSizeInPixels().height, f.h * factor) << f.name;
             ASSERT_NE(frame->getTexture(), nullptr);
             EXPECT_LE(frame->getRectInPixels().getMaxX(), frame->getTexture()->getPixelsWide());
+        }
+        // Every count of moves a block can reach: a record holds at most 100, all of them
+        // perhaps on one block.
+        for (int n = 0; n <= 100; ++n) {
+            const std::string name = "Dot" + std::to_string(n) + ".png";
+            EXPECT_TRUE(cache->hasSpriteFrame(name)) << name;
         }
         vela::Label* label = vela::Label::createWithTTF("SET - 6", "fonts/BuiltTitlingSb-Regular.ttf", 20);
         ASSERT_NE(label, nullptr);

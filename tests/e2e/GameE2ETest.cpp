@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/DriverRun.h"
 
@@ -216,4 +217,34 @@ TEST_F(GameE2ETest, ALateCipherAnswerOpensTheSavedLevel) {
     DriverRun after = run("wait 2\ndump\nquit\n", dataOption());
     ASSERT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(textOf(nodeLine(after.out, "levelLabel")), "1 - 6");
+}
+
+// A block scrambled in the editor past four moves shows its count in play, and a move takes one
+// off it. Level 0's middle block goes back and forth into the empty top cell: it ends there with
+// one dot more per move, back in its own cell after an even number of them (the editor draws it
+// as spent: its own frames stop at four).
+TEST_F(GameE2ETest, BlocksOfMoreThanFourMovesShowTheirDotsInPlay) {
+    for (const int moves : {5, 7}) {
+        SCOPED_TRACE(std::to_string(moves) + " moves");
+        std::string script = "wait 1\ntap-node DOT\n";
+        for (int m = 1; m < moves; ++m) script += m % 2 ? "tap-node tileSprites[1]\n" : "tap-node tileSprites[2]\n";
+        script += "tap-node DONE\ndump\ntap-node TEST\nwait 3\ndump\n";
+        const std::string dots = "dotSprites[1]";
+        script += "tap-node tileSprites[1]\nwait 1\ndump\n";
+        const DriverRun r = run(script, "--editor");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> dumps;
+        for (size_t at = 0; (at = r.out.find("\"depth\":0,", at)) != std::string::npos; ++at)
+            dumps.push_back(r.out.substr(r.out.rfind('\n', at) + 1));
+        ASSERT_EQ(dumps.size(), 3u);
+        EXPECT_NE(nodeLine(dumps[0], dots).find("\"frame\":\"Dot0.png\""), std::string::npos)
+            << nodeLine(dumps[0], dots);
+        const std::string shown = nodeLine(dumps[1], dots);
+        EXPECT_NE(shown.find("\"frame\":\"Dot" + std::to_string(moves) + ".png\""), std::string::npos) << shown;
+        EXPECT_TRUE(isVisible(shown)) << shown;
+        const std::string moved = nodeLine(dumps[2], "dotSprites[2]");
+        EXPECT_NE(moved.find("\"frame\":\"Dot" + std::to_string(moves - 1) + ".png\""), std::string::npos)
+            << moved;
+        EXPECT_EQ(r.log.find("sprite frame not found"), std::string::npos) << r.log;
+    }
 }

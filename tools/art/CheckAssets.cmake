@@ -10,7 +10,11 @@ set(frames Tile.png TileFlat.png Border.png Dot0.png Dot1.png Dot2.png Dot3.png 
 set(files fonts/BuiltTitlingSb-Regular.ttf bgm/bgm-main.ogg sfx/sfx-button.ogg sfx/sfx-move.ogg
   sfx/sfx-finish.ogg UI.plist UI2.plist Tile.plist Tile2.plist)
 # Frame name patterns the game formats with a number, and the numbers it formats them with.
-set(range_Dot 0 1 2 3 4)
+# A block can gain every move of an editor recording, and a record holds at most 100.
+set(range_Dot)
+foreach(n RANGE 0 100)
+  list(APPEND range_Dot ${n})
+endforeach()
 set(range_Num 1 2 3 4 5 6 7 8 9 10)
 
 file(GLOB_RECURSE sources ${GAME_DIR}/*.cpp ${GAME_DIR}/*.h)

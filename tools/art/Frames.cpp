@@ -110,6 +110,17 @@ Canvas drawDots(float f, int n) {
     return c;
 }
 
+Canvas drawDotCount(float f, const Font& font, int n) {
+    // As narrow as its digits allow (a hundred of these share a sheet), centred where the pips
+    // are: on the top face when the frame sits on it.
+    const std::string text = std::to_string(n);
+    const float w = 10 + 9 * static_cast<float>(text.size()), h = 20;
+    Canvas c(w, h, f);
+    if (!font.drawCentred(c, text, {w / 2, h / 2}, 13, grey(1)))
+        throw std::runtime_error("the font lacks the digits of " + text);
+    return c;
+}
+
 Canvas drawNumber(float f, const Font& font, int n) {
     Canvas c(kMarkW, kMarkH, f);
     if (!font.drawCentred(c, std::to_string(n), {kMarkW / 2, kMarkH / 2 - kDotLift}, 23, grey(1)))
@@ -185,6 +196,10 @@ std::vector<Frame> sheetFrames(const std::string& sheet, float f, const Font& fo
     } else if (sheet == "UI2") {
         out.push_back({"ButtonArrowLeft.png", drawArrow(f, false)});
         out.push_back({"ButtonArrowRight.png", drawArrow(f, true)});
+        // Only an editor recording gives a block more than nine moves: these stay off the tile
+        // atlas, which every play frame draws from.
+        for (int n = kMaxDots + 1; n <= kMaxDotCount; ++n)
+            out.push_back({"Dot" + std::to_string(n) + ".png", drawDotCount(f, font, n)});
     } else {
         throw std::invalid_argument("unknown sheet " + sheet);
     }

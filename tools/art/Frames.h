@@ -16,7 +16,9 @@ constexpr float kTileWidth = 112;
 constexpr float kTileHeight = 56;
 constexpr float kDotLift = 10;
 constexpr float kBlockDepth = 20;
-constexpr int kMaxDots = 9;
+constexpr int kMaxDots = 9;  // drawn as pips; larger counts as a numeral
+// The most moves a block can have: every move of a recording, which a record holds 100 of.
+constexpr int kMaxDotCount = 100;
 
 struct Frame {
     std::string name;
@@ -28,6 +30,8 @@ Canvas drawTileFlat(float f);
 Canvas drawBorder(float f);
 // n = 0 is the mark of a block with no moves left.
 Canvas drawDots(float f, int n);
+// A count beyond kMaxDots, as a numeral on the block's top face (too many pips to count).
+Canvas drawDotCount(float f, const Font& font, int n);
 // Number or padlock drawn where a block's top face is when the frame sits on the cell centre.
 Canvas drawNumber(float f, const Font& font, int n);
 Canvas drawLock(float f);
