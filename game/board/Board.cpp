@@ -78,6 +78,15 @@ bool Board::canMove(int from) const {
            isAdjacentTile(emptyTileIndex, from);
 }
 
+bool Board::isDeadEnd() const {
+    if (width <= 0 || isSolved()) return false;
+    // Only the empty tile's neighbours can ever move.
+    for (int d = 0; d < kDirectionCount; ++d) {
+        if (canMove(getAdjacentTileIndex(emptyTileIndex, d))) return false;
+    }
+    return true;
+}
+
 void Board::applyMove(int from, int to) {
     stateRef(to) = stateAt(from) - 1;
     stateRef(from) = 0;

@@ -74,6 +74,8 @@ class Board : public TileGrid {
 
     // True when tapping `from` is a move: an active block touching the empty tile.
     bool canMove(int from) const;
+    // True when the level is not solved and no block can move: only undo or a restart helps.
+    bool isDeadEnd() const;
     // The player's move: slides the block in `from` into the empty tile and records
     // it for undo. Refused (nullopt, board unchanged) when canMove is false.
     std::optional<MoveStep> move(int from);

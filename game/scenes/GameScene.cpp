@@ -110,6 +110,7 @@ bool GameScene::init() {
     boardLayer->addChild(tutorialPointer, kOverlayZOrder);
 
     setupUI();
+    setupCues();
 
     linesLayer->setVisible(false);
     boardLayer->setPositionX(boardLayer->getPositionX() + visible.width);
@@ -255,8 +256,8 @@ bool GameScene::onTouchBegan(Touch* touch, Event* /*event*/) {
     if (!GameManager::getInstance()->getIsTutorialMode() && tutorialLabel->isVisible()) {
         tutorialLabel->runAction(Sequence::create(FadeTo::create(0.12f, 0), Hide::create()));
     }
-    selectedTileIndex = getSelectedTileIndexForCoord(touch->getLocation());
-    if (!board.isTileActive(selectedTileIndex)) selectedTileIndex = -1;
+    tappedTileIndex = getSelectedTileIndexForCoord(touch->getLocation());
+    selectedTileIndex = board.isTileActive(tappedTileIndex) ? tappedTileIndex : -1;
     return true;
 }
 
@@ -266,11 +267,16 @@ void GameScene::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {
     if (hintPlaying) return;
     GameManager* gm = GameManager::getInstance();
     const int from = selectedTileIndex;
+    const int tapped = tappedTileIndex;
     selectedTileIndex = -1;
+    tappedTileIndex = -1;
     // The marked block is always the solution's next move, but a record that says otherwise (a
     // level from the editor) must not teleport a block across the board: the board's rule holds
     // in the tutorial too.
-    if (!board.canMove(from)) return;
+    if (!board.canMove(from)) {
+        nudgeBlock(tapped);
+        return;
+    }
     if (gm->getIsTutorialMode()) {
         if (from != tutorialTargetTile) return;
         gm->playEffect(kMoveSoundPath);
@@ -289,6 +295,7 @@ void GameScene::swapTiles(const MoveStep& step, bool isUndo, bool animated) {
     const int to = step.to;
     const std::string frame = getTileFrameName(step.movesLeft);
 
+    stopNudge(from);
     Sprite* tile = tileSprites[from];
     Sprite* dots = dotSprites[from];
     Sprite* flat = flatSprites[from];
@@ -398,6 +405,7 @@ void GameScene::checkFinish() {
     }
     if (!board.checkFinish()) {
         checkTutorial();
+        checkDeadEnd();
         return;
     }
     startFinishSequence();
@@ -453,16 +461,19 @@ void GameScene::changeScene(Scene* next, const Color3B& color) {
 void GameScene::selectUndo(Ref* /*sender*/) {
     GameManager::getInstance()->playEffect(kButtonSoundPath);
     if (!board.canUndo()) return;
+    hideDeadEnd();
     disableTouch();
     if (const std::optional<MoveStep> step = board.undo()) swapTiles(*step, true, true);
 }
 
 void GameScene::resetMoves() {
+    hideDeadEnd();
     // Every slide starts now and they all end together, each with its own afterSwap.
     for (const MoveStep& step : board.undoAll()) swapTiles(step, true, true);
 }
 
 void GameScene::selectRestart(Ref* /*sender*/) {
+    hideDeadEnd();
     leaveTo([]() -> Scene* { return GameScene::createScene(); });
 }
 

@@ -98,6 +98,15 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void showPointer(int tile);
     void hidePointer();
 
+    // Cues (GameSceneCues.cpp). A dead end, an unsolved board where nothing can move, fades in
+    // "NO MOVES LEFT" and pulses UNDO once; the next UNDO or RESTART takes it away. A tapped block
+    // that cannot move nudges toward the empty cell and back, silently.
+    void checkDeadEnd();
+    void hideDeadEnd();
+    bool isDeadEndShown() const { return deadEndShown; }
+    void nudgeBlock(int index);
+    static constexpr int kNudgeActionTag = 2101;  // the nudge's action on the block's sprites
+
     // Geometry and looks.
     vela::Vec2 getTilePositionForIndex(int index) const;
     int getTileZOrderForIndex(int index) const;  // getTileZOrder of the cell
@@ -142,6 +151,13 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void leaveTo(vela::Scene* (*makeNext)());
     void hideTutorialHud();
     void endHint();
+    void setupCues();
+    // Ends a nudge at once, the block back home (before a slide takes the same sprites).
+    void stopNudge(int index);
+    // Whether the cell shows a block: a tap there is answered even when it cannot move.
+    bool showsBlock(int index) const;
+    // The sprites that make up the look of the block in a cell and move with it.
+    std::vector<vela::Node*> blockNodes(int index) const;
 
     // The level as loaded; never changed.
     Level levelData = {};
@@ -191,11 +207,14 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     vela::LayerColor* dimLayer = nullptr;
     vela::LayerColor* coverLayer = nullptr;
     SettingsLayer* settingsLayer = nullptr;
+    vela::Label* deadEndLabel = nullptr;
+    bool deadEndShown = false;
     float screenScale = 1.0f;
     float tallInset = 0.0f;
 
     // Moves, Hint Mode and tutorial.
     int selectedTileIndex = -1;  // the block chosen when the touch began; -1 for none
+    int tappedTileIndex = -1;    // the cell under the touch when it began, movable or not
     // The hint replay runs: board touches are refused, slides are quick, and each move's end
     // leads to the next hint move instead of the finish test.
     bool hintPlaying = false;

@@ -116,6 +116,33 @@ TEST(BoardMoves, EveryStoredSolutionSolvesExactlyAtItsLastMove) {
     }
 }
 
+TEST(BoardMoves, DeadEndIsAnUnsolvedBoardWhereNothingCanMove) {
+    // No stored solution passes through a dead end, and a solved board is not one.
+    for (int i = 0; i < kLevelCount; ++i) {
+        const Level& level = levelTable[i];
+        Board board = loaded(level);
+        for (int k = 0; k < level.moveCount; ++k) {
+            ASSERT_FALSE(board.isDeadEnd()) << "level " << i << " before move " << k;
+            board.move(level.moves[k]);
+        }
+        ASSERT_TRUE(board.isSolved());
+        EXPECT_FALSE(board.isDeadEnd()) << "level " << i;
+    }
+
+    // 2-5: four taps strand ten moves; undo opens the way again.
+    Board board = loaded(levelTable[14]);
+    for (int tile : {9, 7, 3, 0}) ASSERT_TRUE(board.move(tile)) << tile;
+    EXPECT_TRUE(board.isDeadEnd());
+    EXPECT_EQ(board.movesLeft(), 10);
+    ASSERT_TRUE(board.undo());
+    EXPECT_FALSE(board.isDeadEnd());
+
+    // 1 x 3: the empty tile 2 touches only the spent block 1; block 0 has moves it cannot use.
+    EXPECT_TRUE(loaded(makeLevel(1, 3, {0}, {2, 0, 0}, {0, 0, 0})).isDeadEnd());
+    EXPECT_FALSE(loaded(makeLevel(1, 3, {0}, {2, 1, 0}, {0, 0, 0})).isDeadEnd());
+    EXPECT_FALSE(Board().isDeadEnd()) << "a refused record";
+}
+
 TEST(BoardMoves, MoveThenUndoRestoresTheBoardExactly) {
     // Every legal move from every board along every stored solution.
     for (int i = 0; i < kLevelCount; ++i) {

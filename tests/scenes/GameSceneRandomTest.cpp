@@ -72,11 +72,13 @@ struct Checker {
                 << s->getHintStep() << " transition " << s->isHintTransition() << " frame " << checkedFrames;
         }
 
-        // At most one block slides, except for the undo-all behind the Hint Mode cover.
+        // At most one block slides, except for the undo-all behind the Hint Mode cover (a nudge
+        // is no slide: it may run beside one).
         if (!s->isHintTransition()) {
             int sliding = 0;
             for (int i = 0; i < b.cellCount(); ++i) {
-                sliding += tiles[i]->getNumberOfRunningActions() > 0;
+                const bool nudged = tiles[i]->getActionByTag(GameScene::kNudgeActionTag) != nullptr;
+                sliding += tiles[i]->getNumberOfRunningActions() > (nudged ? 1 : 0);
             }
             ASSERT_LE(sliding, 1);
         }
