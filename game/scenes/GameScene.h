@@ -219,6 +219,7 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     // leads to the next hint move instead of the finish test.
     bool hintPlaying = false;
     bool hintSkip = false;  // SKIP was pressed: the rest of the replay without animation
+    bool hintSkipSounded = false;  // the instant moves after SKIP have made their one sound
     int hintStep = 0;       // hint moves replayed so far
     // From the HINTS press until the replay starts: the reset's end-of-move handling must not
     // give input back while the cover is up.

@@ -48,6 +48,7 @@ void GameScene::showHint() {
             hintTransition = false;
             hintStep = 0;
             hintSkip = false;
+            hintSkipSounded = false;
             hintPlaying = true;
             enableTouch();
             playHint();
@@ -66,7 +67,9 @@ void GameScene::playHint() {
         endHint();
         return;
     }
-    GameManager::getInstance()->playEffect(kMoveSoundPath);
+    // The moves after SKIP follow one a frame: they sound as one, not as a burst of clicks.
+    if (!hintSkip || !hintSkipSounded) GameManager::getInstance()->playEffect(kMoveSoundPath);
+    hintSkipSounded = hintSkip;
     swapTiles(*step, false, true);
 }
 

@@ -13,7 +13,10 @@ constexpr float kMusicVolumeFactor = 0.8f;
 // Music
 
 int SoundPlayer::startMusicOnce() {
-    musicId = vela::AudioEngine::play2d(curMusic, false, 1.0f);
+    // The track is made to run straight from its end into its start, so the output loops it
+    // itself: a restart from the finish callback would leave a frame of silence at every turn.
+    // The callback stays for an output that ends it anyway.
+    musicId = vela::AudioEngine::play2d(curMusic, true, 1.0f);
     vela::AudioEngine::setFinishCallback(
         musicId, [this](int handle, const std::string& path) { musicFinished(handle, path); });
     return musicId;
@@ -28,10 +31,10 @@ void SoundPlayer::playMusic(const std::string& file, bool repeat) {
     curMusic = file;
     isMusicPlaying = true;
     vela::AudioEngine::stop(musicId);
-    musicId = vela::AudioEngine::play2d(curMusic, false, 1.0f);
     if (repeat) {
-        vela::AudioEngine::setFinishCallback(
-            musicId, [this](int handle, const std::string& path) { musicFinished(handle, path); });
+        startMusicOnce();
+    } else {
+        musicId = vela::AudioEngine::play2d(curMusic, false, 1.0f);
     }
 }
 

@@ -14,14 +14,14 @@ class SoundPlayer {
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     // Makes `file` the current music. With music off it is only remembered; the same file already
-    // playing goes on undisturbed; otherwise the earlier track stops and this one starts once,
-    // restarted from its beginning each time it ends while `repeat` is on.
+    // playing goes on undisturbed; otherwise the earlier track stops and this one starts, looped
+    // without a seam while `repeat` is on, once otherwise.
     void playMusic(const std::string& file, bool repeat);
     // Stops the track without forgetting that it was playing.
     void stopMusic();
-    // The track's finish callback: starts it again.
+    // The track's finish callback (an output that ended a looped track): starts it again.
     void musicFinished(int handle, const std::string& path);
-    // After the music switch changed: on starts the current track from its beginning (repeating),
+    // After the music switch changed: on starts the current track from its beginning (looped),
     // off stops it.
     void musicSwitched(bool on);
     // Applies the music volume (scaled by 0.8) to the playing track, if any.

@@ -21,7 +21,7 @@ std::vector<char> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(BuiltAssets, SoundsDecodeAsVorbisAndTheMusicLoopsWithoutAStep) {
+TEST(BuiltAssets, SoundsDecodeAsVorbisMixWithoutClippingAndTheMusicLoopsWithoutAStep) {
     struct Expect {
         const char* path;
         double minSeconds, maxSeconds;
@@ -30,6 +30,7 @@ TEST(BuiltAssets, SoundsDecodeAsVorbisAndTheMusicLoopsWithoutAStep) {
                              {"sfx/sfx-button.ogg", 0.05, 0.5},
                              {"sfx/sfx-move.ogg", 0.05, 0.6},
                              {"sfx/sfx-finish.ogg", 0.3, 2.5}};
+    double peaks = 0;
     for (const Expect& e : sounds) {
         SCOPED_TRACE(e.path);
         // Sound does not depend on the screen: every directory holds the same file.
@@ -41,9 +42,11 @@ TEST(BuiltAssets, SoundsDecodeAsVorbisAndTheMusicLoopsWithoutAStep) {
         const double seconds = static_cast<double>(s.frames()) / s.rate;
         EXPECT_GE(seconds, e.minSeconds);
         EXPECT_LE(seconds, e.maxSeconds);
-        EXPECT_GT(s.peak(), 0.2);   // audible
-        EXPECT_LT(s.peak(), 0.99);  // not clipped
+        EXPECT_GT(s.peak(), 0.1);  // audible
+        peaks += s.peak();
     }
+    // The game may lay every effect over the music at once: even then nothing clips.
+    EXPECT_LT(peaks, 0.98);
     const DecodedSound music = decodeVorbisFile(assetDir() + "/iphone/bgm/bgm-main.ogg");
     ASSERT_TRUE(music.ok);
     EXPECT_EQ(music.channels, 2);

@@ -83,11 +83,12 @@ TEST(GameSceneHint, ReplaysTwoThirdsAndLeavesTheRest) {
         int playerMoves, undos;
         bool tapDuringReplay;
         int skipAfter;
+        int moveSounds;  // the skipped moves sound once together
     } cases[] = {
-        {"before any move", 0, 0, false, -1},
-        {"after moves and an undo, taps during the replay", 3, 1, true, -1},
-        {"SKIP pressed early", 0, 0, false, 0},
-        {"SKIP on the last replayed move", 1, 0, false, 3},
+        {"before any move", 0, 0, false, -1, 4},
+        {"after moves and an undo, taps during the replay", 3, 1, true, -1, 4},
+        {"SKIP pressed early", 0, 0, false, 0, 2},
+        {"SKIP on the last replayed move", 1, 0, false, 3, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +110,7 @@ TEST(GameSceneHint, ReplaysTwoThirdsAndLeavesTheRest) {
 
         EXPECT_EQ(s->getBoard(), boardAfter(level, 4));
         EXPECT_TRUE(s->getBoard().moveHistory.empty());
-        EXPECT_EQ(w.audio.count("sfx/sfx-move.ogg") - movesBefore, 4);
+        EXPECT_EQ(w.audio.count("sfx/sfx-move.ogg") - movesBefore, c.moveSounds);
         // 0.3 + 0.35 + 0.3 + 0.35 + 0.3 + 0.4 s of transition, then four slides and 0.6 s back.
         const int transition = framesFor(2.0);
         if (c.skipAfter == 0) {

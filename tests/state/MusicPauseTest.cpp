@@ -28,12 +28,11 @@ TEST_F(MusicPauseTest, PauseHoldsTheTrackAndResumeGoesOnFromThere) {
     ASSERT_NE(voice(handle), nullptr);
     EXPECT_NEAR(voice(handle)->position, place + 0.2, 0.02);
 
-    // It ends when the rest of it has played, and the repeat starts it again.
-    int frames = 0;
-    while (voice(handle) && frames++ < 600) vela::AudioEngine::update(1.0f / 60.0f);
-    EXPECT_NEAR(frames / 60.0, kMusicSeconds - place - 0.2, 2.0 / 60.0);
-    ASSERT_EQ(voicesOf(kMusic), 1);
-    EXPECT_GT(backend_.getVoices().begin()->first, handle);
+    // It turns at its end and goes on from its start, the same voice.
+    advance(static_cast<float>(kMusicSeconds - place));
+    ASSERT_NE(voice(handle), nullptr);
+    EXPECT_EQ(voicesOf(kMusic), 1);
+    EXPECT_NEAR(voice(handle)->position, 0.2, 0.02);
 }
 
 TEST_F(MusicPauseTest, WithoutMusicPlayingPauseAndResumeTouchNothing) {

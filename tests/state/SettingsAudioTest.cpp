@@ -146,20 +146,25 @@ TEST_F(MusicTest, OffThenOnPlaysTheRecordedFileAndRepeats) {
     ASSERT_EQ(voicesOf(kMusic), 1);
     const int first = backend_.getVoices().begin()->first;
     EXPECT_FLOAT_EQ(voice(first)->volume, 1.0f);
-    EXPECT_FALSE(voice(first)->loop);
-
-    // Played to its end, it starts again from the beginning, again and again.
-    int current = first;
-    for (int round = 0; round < 3; ++round) {
-        const double length = voice(current)->duration;
-        int frames = 0;
-        while (voice(current) && frames++ < 600) vela::AudioEngine::update(1.0f / 60.0f);
-        EXPECT_NEAR(frames / 60.0, length, 2.0 / 60.0);
-        ASSERT_EQ(voicesOf(kMusic), 1);
-        current = backend_.getVoices().begin()->first;
-        EXPECT_LT(voice(current)->position, 1e-6);
+    // The output loops it: one voice, round and round, never a frame of silence between turns.
+    EXPECT_TRUE(voice(first)->loop);
+    const double length = voice(first)->duration;
+    for (int frame = 0; frame < static_cast<int>(3.5 * length * 60); ++frame) {
+        vela::AudioEngine::update(1.0f / 60.0f);
+        ASSERT_EQ(voicesOf(kMusic), 1) << frame;
     }
-    EXPECT_GT(current, first);
+    EXPECT_EQ(backend_.getVoices().begin()->first, first);
+    EXPECT_NEAR(voice(first)->position, 0.5 * length, 2.0 / 60.0);
+
+    // An output that ends the track all the same has it started again from the beginning.
+    backend_.stop(first);
+    vela::AudioEngine::reportFinished(first);
+    vela::AudioEngine::update(0.0f);
+    ASSERT_EQ(voicesOf(kMusic), 1);
+    const int again = backend_.getVoices().begin()->first;
+    EXPECT_NE(again, first);
+    EXPECT_TRUE(voice(again)->loop);
+    EXPECT_LT(voice(again)->position, 1e-6);
 }
 
 TEST_F(MusicTest, SameFileRunsOnAnotherFileReplacesIt) {

@@ -144,7 +144,7 @@ Pcm music() {
         m = std::max(m, std::fabs(loop.l[i] + 0.45 * el[i]));
         m = std::max(m, std::fabs(loop.r[i] + 0.45 * er[i]));
     }
-    const double gain = 0.6 / m;  // leaves room for the effects on top
+    const double gain = kMusicPeak / m;  // leaves room for the effects on top
     for (size_t i = 0; i < frames; ++i) {
         pcm.samples[2 * i] = static_cast<float>((loop.l[i] + 0.45 * el[i]) * gain);
         pcm.samples[2 * i + 1] = static_cast<float>((loop.r[i] + 0.45 * er[i]) * gain);
@@ -164,7 +164,7 @@ Pcm buttonEffect() {
         v[i] = (std::sin(ph) + 0.25 * std::sin(2 * ph)) * env;
     }
     fadeTail(v, 0.01);
-    return toPcm(v, 0.7);
+    return toPcm(v, kButtonPeak);
 }
 
 Pcm moveEffect() {
@@ -183,7 +183,7 @@ Pcm moveEffect() {
         v[i] = knock + air;
     }
     fadeTail(v, 0.015);
-    return toPcm(v, 0.65);
+    return toPcm(v, kMovePeak);
 }
 
 Pcm finishEffect() {
@@ -204,7 +204,7 @@ Pcm finishEffect() {
         }
     }
     fadeTail(v, 0.2);
-    return toPcm(v, 0.75);
+    return toPcm(v, kFinishPeak);
 }
 
 }  // namespace sound
