@@ -3,12 +3,14 @@
 #   scripts/deps.sh build   compilers, libraries and test tools for ./test
 #   scripts/deps.sh play    what the desktop window needs on top of that
 #   scripts/deps.sh web     the browser build and its end-to-end test
+#   scripts/deps.sh measure the window's sound measurement (scripts/measure-mix.sh)
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   zlib1g-dev libstb-dev libvorbis-dev libogg-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libsdl2-mixer-dev fonts-roboto-unhinted python3 clang libclang-rt-dev)
 play_pkgs=(xvfb xauth)
+measure_pkgs=(xvfb xauth xdotool)
 web_pkgs=(emscripten chromium nodejs npm python3-fonttools brotli)
 
 want=()
@@ -17,7 +19,8 @@ for group in "$@"; do
     build) want+=("${build_pkgs[@]}") ;;
     play) want+=("${build_pkgs[@]}" "${play_pkgs[@]}") ;;
     web) want+=("${build_pkgs[@]}" "${web_pkgs[@]}") ;;
-    *) echo "deps.sh: unknown group '$group' (build, play or web)" >&2; exit 2 ;;
+    measure) want+=("${build_pkgs[@]}" "${measure_pkgs[@]}") ;;
+    *) echo "deps.sh: unknown group '$group' (build, play, web or measure)" >&2; exit 2 ;;
   esac
 done
 
