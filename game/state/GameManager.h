@@ -119,6 +119,9 @@ class GameManager : public vela::Ref {
     void resumeMusic() { sound.resumeMusic(); }
     // Leaves the music as it is.
     void keepMusic() {}
+    // Music that is on but could not start (its file or the audio output came later) starts now;
+    // the switches are not saved again.
+    void startMissingMusic() { sound.startMissingMusic(); }
 
     // Effects: -1 when sound is off. The three-argument form plays whatever the switch says.
     int playEffect(const std::string& file) { return sound.playEffect(file, false); }

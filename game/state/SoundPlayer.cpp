@@ -59,6 +59,12 @@ void SoundPlayer::applyMusicVolume() {
     vela::AudioEngine::setVolume(musicId, settings.getMusicVolume() * kMusicVolumeFactor / 100);
 }
 
+void SoundPlayer::startMissingMusic() {
+    if (!settings.getIsMusicOn() || !isMusicPlaying || curMusic.empty()) return;
+    if (vela::AudioEngine::isPlaying(musicId)) return;
+    startMusicOnce();
+}
+
 void SoundPlayer::pauseMusic() {
     if (isMusicPlaying) vela::AudioEngine::pause(musicId);
 }

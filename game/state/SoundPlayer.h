@@ -29,6 +29,9 @@ class SoundPlayer {
     // Hold the track where it is and go on from there, while music is playing.
     void pauseMusic();
     void resumeMusic();
+    // The current track starts (repeating) when music is on and meant to play but nothing is
+    // playing: its file was not there, or no sound could start, when it was asked for.
+    void startMissingMusic();
 
     // -1 when sound is off; `remember` keeps the handle for stopEffect.
     int playEffect(const std::string& file, bool remember);

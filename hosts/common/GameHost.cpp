@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "game/app/EditorEntry.h"
+#include "game/app/GameEntry.h"
 #include "vela/2d/Scene.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Director.h"
@@ -107,6 +108,26 @@ bool launchGame(vela::Application& app, bool editor, std::string& error) {
         return false;
     }
     return true;
+}
+
+int levelCount() {
+    return kLevelCount;
+}
+
+bool playLevel(const Level& level) {
+    return ::playLevel(level);
+}
+
+bool playLevelAt(int index) {
+    return ::playLevelAt(index);
+}
+
+void soundsArrived() {
+    ::soundsArrived();
+}
+
+std::string storedProgressText(const std::string& dataDir) {
+    return ::storedProgressText(dataDir);
 }
 
 bool stepGame(float seconds) {

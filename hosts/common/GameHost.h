@@ -4,14 +4,18 @@
 //     progress and a settings file (settings.txt in that folder unless the host keeps it
 //     elsewhere); hand them over with useGameFiles().
 //  2. Sound: a vela::AudioBackend, set with vela::AudioEngine::setBackend() before the start
-//     (the game may start its music while it launches).
+//     (the game may start its music while it launches). Sounds that come later than the start
+//     (files fetched afterwards, an audio output that opens late): soundsArrived().
 //  3. The progress cipher: the "encryptData" and "decryptData" host methods, registered with
 //     installCipherMethods(); an answer given inside the call goes through answerNow(), one that
 //     comes later through postAnswer(). HostCipher.h is the native hosts' cipher; the browser's
-//     speaks the same format.
+//     speaks the same format. A cipher that answers late deciphers storedProgressText() before
+//     the start and answers the game's call for it at once, so the first scene opens on the
+//     saved level.
 //  4. The start: prepareGame() with the frame size in pixels; then the host's drawing surface,
 //     made with vela::GLView::getGLContextAttrs(), and its renderer, given with useRenderer();
-//     then launchGame().
+//     then launchGame(). A host that opens a given level instead of the saved one calls
+//     playLevel() (a whole record) or playLevelAt() (a table level) after the launch.
 //  5. The frame: stepGame() once per frame with the real (or, for tests, exact) time since the
 //     last; when it says the frame was drawn, the host presents it, otherwise the last picture
 //     stays. While gameIsStill() the host may wait for input instead, at most
@@ -23,6 +27,11 @@
 //  7. The shutdown: shutDownGame(), then the host closes its surface and sound device.
 //
 // For tests and tools, dumpRunningScene() writes the running scene in the dump format.
+// hosts/shot/main.cpp walks the whole list in one file: the shortest complete host.
+//
+// A host includes this folder, vela, and of the game only game/app (the application object);
+// the build's layer check fails on any other game header. What a host needs beyond that is a
+// call here.
 //
 // Everything here runs on the game's main thread, except launchGame(), which may run on a
 // second thread while the host opens its window, as long as nothing else touches the game.
@@ -38,6 +47,8 @@ namespace vela {
 class Application;
 class Renderer;
 }  // namespace vela
+
+struct Level;
 
 namespace lanes::host {
 
@@ -66,6 +77,26 @@ void useRenderer(vela::Renderer* renderer);
 // Launch finished, then the level editor's entry when asked. False with a message when no
 // scene runs.
 bool launchGame(vela::Application& app, bool editor, std::string& error);
+
+// The number of levels in the game's table; playLevelAt() takes 0 .. levelCount() - 1.
+int levelCount();
+// A play scene on `level` replaces the running scene, without a fade, at the next frame. The
+// record is played as the current level (its label, its tutorial and its credit are that
+// level's), as the editor's TEST plays a drawn level. False, and nothing changed, when the
+// record cannot be played.
+bool playLevel(const Level& level);
+// Table level `index` becomes the current level, as when the player picks it on the level
+// selection, and a play scene on it replaces the running scene as above. False, and nothing
+// changed, for an index outside the table.
+bool playLevelAt(int index);
+
+// 2. Sounds asked for before their files or the audio output were there can play now: music
+// that is on and not playing starts. The settings are left as they are.
+void soundsArrived();
+
+// 3. The enciphered progress text stored in the data folder `dataDir`, as the game reads it at
+// launch; "" when there is none or it cannot be used.
+std::string storedProgressText(const std::string& dataDir);
 
 // 5. Delivers the cipher answers posted since the last frame, then advances the director by
 // `seconds`. True when the frame was drawn: something drawn changed (never in the background).

@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "game/state/HostBridge.h"
+#include "game/app/GameEntry.h"
 #include "vela/base/Log.h"
 #include "vela/platform/HostMethods.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/app/GameApplication.h"
-#include "game/state/GameManager.h"
+#include "hosts/common/GameHost.h"
 #include "hosts/web/WebHost.h"
 
 // The folder of the artwork for a frame this high: the game's own choice, so that the page
@@ -19,6 +19,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanes_web_artwork_dir(int frameHeigh
 
 // The sounds are in: music that is on but could not start without its file starts now.
 extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_sounds_arrived() {
-    GameManager* game = GameManager::getInstance();
-    if (game->getIsMusicOn()) game->setIsMusicOn(true);
+    lanes::host::soundsArrived();
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/app/GameApplication.h"
-#include "game/state/ProgressFile.h"
 #include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/gl/GLRenderer.h"
+#include "vela/io/FileUtils.h"
 #include "vela/platform/GLView.h"
 
 extern "C" {
@@ -202,7 +202,7 @@ void WebHost::watchFiles() {
         _settingsStamp = settings;
         // Read as raw bytes: the settings folder lies outside the paths FileUtils serves.
         std::vector<uint8_t> bytes;
-        if (!settings.exists || !progress::readFile(_settingsPath, bytes)) bytes.clear();
+        if (!settings.exists || !vela::FileUtils::readFile(_settingsPath, bytes)) bytes.clear();
         lanes_web_settings_store(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
     }
 }

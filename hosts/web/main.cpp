@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/state/ProgressFile.h"
+#include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
 #include "hosts/web/WebHost.h"
 #include "vela/base/Log.h"
@@ -40,9 +40,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_storage_ready(int persistent) {
     if (!persistent)
         vela::log("lanes: the browser keeps no storage for this page; progress lasts until it closes\n");
     // Web Crypto answers only later; the stored progress is deciphered before the game asks.
-    std::string cipherText;
-    const std::string path = std::string(lanes::web::kDataDir) + "/" + progress::kFileName;
-    if (progress::readStored(path, cipherText) == progress::Stored::Text && !cipherText.empty()) {
+    const std::string cipherText = lanes::host::storedProgressText(lanes::web::kDataDir);
+    if (!cipherText.empty()) {
         lanes::web::prefetchDecrypt(LANES_PROGRESS_KEY, cipherText, startGame);
         return;
     }

@@ -1,0 +1,30 @@
+// What a host may ask of the game besides the application object (GameApplication.h) and the
+// editor's entry (EditorEntry.h). Hosts reach the game through hosts/common/GameHost.h, which
+// calls these; they include nothing of game/ below game/app.
+#pragma once
+
+#include <string>
+
+#include "game/board/Level.h"
+// The host's side of the progress exchange: the cipher methods' class and signature, and the
+// native callbacks that carry the host's answers back (dataEncrypted, dataDecrypted, quitGame).
+#include "game/state/HostBridge.h"
+
+// A play scene on `level` replaces the running scene without a fade (the switch happens at the
+// next frame; with no scene running yet it becomes the first). The record becomes the current
+// level's; the current level's index stays, so the scene labels and credits it as that level,
+// as the editor's TEST does. False, and nothing changed, when the record cannot be played.
+bool playLevel(const Level& level);
+// Table level `index` (0 .. kLevelCount - 1) becomes the current level, as when the player picks
+// it on the level selection, and a play scene on it replaces the running scene as above. False,
+// and nothing changed, for an index outside the table.
+bool playLevelAt(int index);
+
+// Sounds the game asked for before their files or the audio output were there can play now:
+// music that is on, and not playing, starts from its beginning. The settings are not touched.
+void soundsArrived();
+
+// The enciphered progress text in the progress file of the data folder `dataDir`, as the game
+// reads it at launch; "" when there is none or it cannot be used. For a host whose cipher
+// answers late: it deciphers this ahead, so that the game's first scene opens on the saved level.
+std::string storedProgressText(const std::string& dataDir);
