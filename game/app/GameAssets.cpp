@@ -18,14 +18,25 @@ void supplyAtlasKeyPart(int index) {
     vela::TextureCache::setAtlasKeyPart(index, kParts[index]);
 }
 
+namespace {
+
+bool complete = false;
+
+}  // namespace
+
 void loadAssets() {
     supplyAtlasKeyPart(2);
     supplyAtlasKeyPart(3);
     auto* frames = vela::SpriteFrameCache::getInstance();
+    bool all = true;
     for (const char* sheet : {"UI.plist", "UI2.plist", "Tile.plist", "Tile2.plist"}) {
-        frames->addSpriteFramesWithFile(sheet);
+        all = frames->addSpriteFramesWithFile(sheet) && all;
     }
     auto* textures = vela::TextureCache::getInstance();
-    textures->getTextureForKey("Tile.pvr.ccz");
+    complete = textures->getTextureForKey("Tile.pvr.ccz") != nullptr && all;
     vela::log("%s", textures->getCachedTextureInfo().c_str());
+}
+
+bool assetsComplete() {
+    return complete;
 }

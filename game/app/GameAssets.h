@@ -9,5 +9,8 @@
 void supplyAtlasKeyPart(int index);
 
 // Supplies the key's parts 2 and 3, adds the frames of "UI.plist", "UI2.plist", "Tile.plist" and
-// "Tile2.plist" in that order, and logs the texture cache's description. Once, at launch.
+// "Tile2.plist" in that order, and logs the texture cache's description. Once, at launch (and
+// again for another artwork class). A sheet that does not load is logged and left out.
 void loadAssets();
+// Whether the last loadAssets() loaded every sheet and the tile atlas.
+bool assetsComplete();

@@ -1,5 +1,6 @@
 #include "game/app/GameEntry.h"
 
+#include "game/app/GameAssets.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "game/state/ProgressFile.h"
@@ -44,6 +45,10 @@ bool playLevelAt(int index) {
     manager->setCurLvlIdx(beforeIdx);
     manager->setCurLevelData(before);
     return false;
+}
+
+bool artworkComplete() {
+    return assetsComplete();
 }
 
 void soundsArrived() {

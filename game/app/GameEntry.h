@@ -20,6 +20,10 @@ bool playLevel(const Level& level);
 // and nothing changed, for an index outside the table.
 bool playLevelAt(int index);
 
+// Every sprite sheet and the tile atlas loaded at launch (a missing or damaged sheet is logged
+// and the game plays on without its frames).
+bool artworkComplete();
+
 // Sounds the game asked for before their files or the audio output were there can play now:
 // music that is on, and not playing, starts from its beginning. The settings are not touched.
 void soundsArrived();

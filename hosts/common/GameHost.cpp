@@ -110,6 +110,10 @@ bool launchGame(vela::Application& app, bool editor, std::string& error) {
     return true;
 }
 
+bool gameArtworkComplete() {
+    return artworkComplete();
+}
+
 int levelCount() {
     return kLevelCount;
 }

@@ -78,6 +78,11 @@ void useRenderer(vela::Renderer* renderer);
 // scene runs.
 bool launchGame(vela::Application& app, bool editor, std::string& error);
 
+// Every sprite sheet of the artwork loaded at launch. The game plays on without a sheet that
+// failed (its frames draw nothing, with a log line); a host that must not show such a picture
+// (a screenshot) asks.
+bool gameArtworkComplete();
+
 // The number of levels in the game's table; playLevelAt() takes 0 .. levelCount() - 1.
 int levelCount();
 // A play scene on `level` replaces the running scene, without a fade, at the next frame. The
