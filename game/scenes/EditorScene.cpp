@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/board/LevelCode.h"
 #include "game/board/LevelText.h"
 #include "game/popups/EditorPanel.h"
 #include "game/popups/LaneSettingLayer.h"
@@ -441,4 +442,6 @@ void EditorScene::selectExport(vela::Ref*) {
     saveLevelData();
     const Level level = GameManager::getInstance()->getCurLevelData();
     vela::log("%s\n", exportLevelText(level).c_str());
+    // The same record as a code, for `levels decode`, `--level` or a friend.
+    vela::log("Level code: %s\n", levelCode(level).c_str());
 }

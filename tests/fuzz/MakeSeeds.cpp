@@ -7,6 +7,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "game/board/LevelCode.h"
 #include "game/board/LevelText.h"
 #include "game/board/Tables.h"
 #include "game/state/ProgressFile.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     put("level_text", "level0", exportLevelText(levelTable[0]) + "\n");
     put("level_text", "level59", exportLevelText(levelTable[59]) + "\n");
     put("level_text", "all", all);
+    for (int i : {0, 7, 33, 59}) put("level_code", "level" + std::to_string(i), levelCode(levelTable[i]));
 
     copyAll(assets, ".plist", "plist");
     // Inputs that found faults, kept so that every short run goes through them again.

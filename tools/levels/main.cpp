@@ -8,6 +8,8 @@
 //   levels generate --plan FILE [--threads N] [--max-states N] [-o OUT]
 //   levels table [FILE] [-o OUT]          the level table's source, from FILE or the level file
 //   levels show [--file FILE] [N...]
+//   levels code N | levels code --file FILE   the code of a level, or of the first record in FILE
+//   levels decode CODE                    the record of a code, as export text
 //
 // The level file is game/board/levels.txt of the source tree, unless --file or FILE names
 // another. The tool never links the compiled table: the build writes that table with it.
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "game/board/LevelCheck.h"
+#include "game/board/LevelCode.h"
 #include "game/board/LevelText.h"
 #include "game/board/Solver.h"
 #include "tools/levels/LevelTools.h"
@@ -48,6 +51,8 @@ const char* kUsage =
     "       levels generate --plan FILE [--threads N] [--max-states N] [-o OUT]\n"
     "       levels table [FILE] [-o OUT]\n"
     "       levels show [--file FILE] [N...]\n"
+    "       levels code N | levels code --file FILE\n"
+    "       levels decode CODE\n"
     "The levels are read from " LANES_LEVEL_FILE " unless a FILE is named.\n"
     "A search stops after --max-states boards (default 16000000); exit status 3\n"
     "names a level that needs more.\n";
@@ -451,6 +456,44 @@ int cmdShow(const std::vector<std::string>& args) {
     return 0;
 }
 
+int cmdCode(const std::vector<std::string>& args) {
+    Input input;
+    int index = 0;
+    if (args.size() == 2 && args[0] == "--file") {
+        if (!readLevels(args[1], input)) return kUsageError;
+        if (input.levels.empty()) {
+            std::fprintf(stderr, "levels: %s holds no record\n", args[1].c_str());
+            return 1;
+        }
+    } else if (args.size() == 1 && args[0][0] != '-') {
+        if (!readLevelFile(input)) return kUsageError;
+        if (!parseIndex(args[0], static_cast<int>(input.levels.size()), index))
+            return usage("no level \"" + args[0] + "\" (levels are 0.." +
+                         std::to_string(input.levels.size() - 1) + ")");
+    } else {
+        return usage("code takes a level index or --file FILE");
+    }
+    const std::string code = levelCode(input.levels[index]);
+    if (code.empty()) {
+        std::fprintf(stderr, "levels: the record holds values no code can carry\n");
+        return 1;
+    }
+    std::printf("%s\n", code.c_str());
+    return 0;
+}
+
+int cmdDecode(const std::vector<std::string>& args) {
+    if (args.size() != 1) return usage("decode takes one code");
+    Level level;
+    std::string why;
+    if (!readLevelCode(args[0], level, why)) {
+        std::fprintf(stderr, "levels: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("%s\n", exportLevelText(level).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -463,6 +506,8 @@ int main(int argc, char** argv) {
     if (command == "generate") return cmdGenerate(args);
     if (command == "table") return cmdTable(args);
     if (command == "show") return cmdShow(args);
+    if (command == "code") return cmdCode(args);
+    if (command == "decode") return cmdDecode(args);
     if (command == "--help" || command == "help") {
         std::printf("%s", kUsage);
         return 0;
