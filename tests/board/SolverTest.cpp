@@ -4,7 +4,7 @@
 
 #include "game/board/Board.h"
 #include "game/board/Tables.h"
-#include "tools/levels/LevelTools.h"  // generateLevel, for random fixtures
+#include "game/board/LevelGenerator.h"  // random fixtures
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The parts of the `levels` tool that tests drive directly: making candidate
-// levels, picking levels by measurement, writing the table source and drawing a
-// board as text.
+// The parts of the `levels` tool that tests drive directly: the level plan, picking
+// levels by measurement (the generator and its grade are the board's, LevelGenerator.h),
+// writing the table source and drawing a board as text.
 #pragma once
 
 #include <cstdint>
@@ -9,30 +9,8 @@
 #include <vector>
 
 #include "game/board/Level.h"
+#include "game/board/LevelGenerator.h"
 #include "game/board/Solver.h"
-
-// What a generated level looks like. Holes are placed at random, and the shape is
-// kept only when its cells hang together, its outer rows and columns are used and
-// the walk finds a lane count in range; the lanes get `colors` distinct colours.
-struct GenerateOptions {
-    int width = 2;
-    int height = 4;
-    int holesMin = 0;
-    int holesMax = 0;
-    int lanesMin = 2;
-    int lanesMax = 5;
-    int colors = 2;  // distinct lane colours, 2 or 3
-    int moves = 6;
-    int themeIndex = 0;
-    int maxDots = 4;  // dots on one block
-};
-
-// One candidate, scrambled backwards from its solved board the way the editor does
-// it: a block moved into the empty cell gains a dot and the move is put at the
-// front of the solution. Every block is moved at least once, so the record has a
-// single 0 cell. Reproducible: the same options and seed give the same level.
-// nullopt when no shape or scramble fits the options within a few thousand tries.
-std::optional<Level> generateLevel(const GenerateOptions& options, uint64_t seed);
 
 // One entry of a level plan: either a level drawn by hand and kept as the plan holds
 // it, or a level to generate from `options`, chosen among `candidates` seeds from
