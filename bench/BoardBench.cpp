@@ -1,7 +1,12 @@
 // The level tools' figures: solving the level with the largest search, checking the
-// whole table, and both over all sixty levels (kept under a second on one core).
+// whole table, and both over all sixty levels (kept under a second on one core); and making
+// the endless levels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "game/board/EndlessLevels.h"
 #include "game/board/LevelCheck.h"
 #include "game/board/Solver.h"
 #include "game/board/Tables.h"
@@ -56,5 +61,30 @@ void BM_VerifyAndSolveTable(benchmark::State& state) {
     state.counters["states"] = static_cast<double>(states);
 }
 BENCHMARK(BM_VerifyAndSolveTable)->Unit(benchmark::kMillisecond);
+
+// Endless levels 1..200, one after another on one thread: the mean time a level, and the
+// slowest (each must be ready well inside the 4.3 s of the finish sequence; the aim is 100 ms).
+void BM_EndlessLevels(benchmark::State& state) {
+    double slowest = 0;
+    double total = 0;
+    int candidates = 0;
+    for (auto _ : state) {
+        for (int n = 1; n <= 200; ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            EndlessGenerator generator(n);
+            while (!generator.step()) {
+            }
+            benchmark::DoNotOptimize(generator.level());
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            slowest = std::max(slowest, took.count());
+            total += took.count();
+            candidates = std::max(candidates, generator.candidatesTried());
+        }
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["most_candidates"] = candidates;
+    state.counters["mean_ms"] = total / (200.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_EndlessLevels)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

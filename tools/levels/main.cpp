@@ -10,6 +10,7 @@
 //   levels show [--file FILE] [N...]
 //   levels code N | levels code --file FILE   the code of a level, or of the first record in FILE
 //   levels decode CODE                    the record of a code, as export text
+//   levels endless N [--measure]          endless level N (1, 2, ...) as export text
 //
 // The level file is game/board/levels.txt of the source tree, unless --file or FILE names
 // another. The tool never links the compiled table: the build writes that table with it.
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "game/board/LevelCheck.h"
+#include "game/board/EndlessLevels.h"
 #include "game/board/LevelCode.h"
 #include "game/board/LevelText.h"
 #include "game/board/Solver.h"
@@ -53,6 +55,7 @@ const char* kUsage =
     "       levels show [--file FILE] [N...]\n"
     "       levels code N | levels code --file FILE\n"
     "       levels decode CODE\n"
+    "       levels endless N [--measure]\n"
     "The levels are read from " LANES_LEVEL_FILE " unless a FILE is named.\n"
     "A search stops after --max-states boards (default 16000000); exit status 3\n"
     "names a level that needs more.\n";
@@ -494,6 +497,36 @@ int cmdDecode(const std::vector<std::string>& args) {
     return 0;
 }
 
+int cmdEndless(const std::vector<std::string>& args) {
+    bool measure = false;
+    std::string number;
+    for (const std::string& a : args) {
+        if (a == "--measure")
+            measure = true;
+        else if (number.empty() && !a.empty() && a[0] != '-')
+            number = a;
+        else
+            return usage("endless takes a level number and --measure");
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1'000'000'000)
+        return usage("endless needs a level number from 1");
+    EndlessGenerator generator(static_cast<int>(n));
+    while (!generator.step()) {
+    }
+    const std::string text = exportLevelText(generator.level()) + "\n";
+    if (measure)
+        std::printf("%s", measured(generator.level(), generator.measure(),
+                                   "endless " + number + ", " + std::to_string(generator.candidatesTried()) +
+                                       " candidates")
+                              .c_str());
+    else
+        std::printf("%s", text.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -508,6 +541,7 @@ int main(int argc, char** argv) {
     if (command == "show") return cmdShow(args);
     if (command == "code") return cmdCode(args);
     if (command == "decode") return cmdDecode(args);
+    if (command == "endless") return cmdEndless(args);
     if (command == "--help" || command == "help") {
         std::printf("%s", kUsage);
         return 0;
