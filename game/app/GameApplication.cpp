@@ -98,6 +98,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     supplyAtlasKeyPart(1);
     GameManager::getInstance()->setAssetDirectory(resource.directory);
     loadAssets();
+    // Only a frame too flat for the layout is narrowed to a portrait area; the rest keep their
+    // whole width (the rule lives with the layout it measures; the view applies it).
+    view->setLeastDesignHeight(GameScene::getLeastFittingHeight());
 
     director->runWithScene(GameScene::createScene());
     rebuildOnLateProgress();

@@ -133,6 +133,23 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     float getScreenScale() const { return screenScale; }
     float getTallInset() const { return tallInset; }
 
+    // Where the HUD stands on a screen of this visible size (design points): the plates' scale
+    // and tall-screen inset, the centre height of each plate, where the left plates start and
+    // the right ones end, and the centre height of the tutorial text.
+    struct HudRows {
+        float scale, inset;
+        float menuY, hintsY;  // left: MENU, HINTS
+        float levelY, undoY;  // right: the level plate, UNDO
+        float leftX, rightX;
+        float tutorialY;
+    };
+    static HudRows getHudRows(vela::Size visible);
+    // The least visible height (design points, at the design width) at which the HUD's plates,
+    // every board of the level table and the tutorial's texts keep clear of one another: a
+    // frame flatter than that cannot hold the layout (GameSceneFit.cpp). Measured with the
+    // loaded sheets and font.
+    static float getLeastFittingHeight();
+
     // Tutorial tables, by step 1..15 (entry 0 unused).
     static constexpr int kLastTutorialStep = 15;
     static const int tutorialStepMoves[kLastTutorialStep + 1];

@@ -61,6 +61,22 @@ MenuItemLabel* makeButton(const char* name, const char* text, float s, const Col
 
 }  // namespace
 
+GameScene::HudRows GameScene::getHudRows(Size visible) {
+    const float s = ::getScreenScale(visible);
+    const float t = ::getTallInset(visible);
+    HudRows rows{};
+    rows.scale = s;
+    rows.inset = t;
+    rows.menuY = visible.height - 52 * s - t;
+    rows.hintsY = rows.menuY - 40 * s;
+    rows.levelY = 52 * s + t;
+    rows.undoY = rows.levelY + 40 * s;
+    rows.leftX = -15 * s;
+    rows.rightX = visible.width + 15 * s;
+    rows.tutorialY = rows.hintsY - 20 * s;
+    return rows;
+}
+
 void GameScene::setupUI() {
     GameManager* gm = GameManager::getInstance();
     const Size visible = Director::getInstance()->getVisibleSize();
@@ -86,18 +102,18 @@ void GameScene::setupUI() {
     rightHudLayer->setName("rightHudLayer");
     addChild(rightHudLayer);
 
+    const HudRows rows = getHudRows(visible);
     const Color3B dim1 = themeColors[kThemeInterface1].scaled(0.9f);
-    Sprite* levelBase = makeBase("levelBase", rightHudLayer, false, W + 15 * s, 52 * s + t, s, dim1);
-    menuBase =
-        makeBase("menuBase", leftHudLayer, true, -15 * s, H - 52 * s - t, s, themeColors[kThemeInterface2]);
-    hintsBase = makeBase("hintsBase", leftHudLayer, true, -15 * s, menuBase->getPositionY() - 40 * s, s,
-                         themeColors[kThemeInterface2]);
-    hintTitleBase = makeBase("hintTitleBase", leftHudLayer, true, -15 * s, menuBase->getPositionY(), s, dim1);
+    Sprite* levelBase = makeBase("levelBase", rightHudLayer, false, rows.rightX, rows.levelY, s, dim1);
+    menuBase = makeBase("menuBase", leftHudLayer, true, rows.leftX, rows.menuY, s, themeColors[kThemeInterface2]);
+    hintsBase =
+        makeBase("hintsBase", leftHudLayer, true, rows.leftX, rows.hintsY, s, themeColors[kThemeInterface2]);
+    hintTitleBase = makeBase("hintTitleBase", leftHudLayer, true, rows.leftX, rows.menuY, s, dim1);
     hintTitleBase->setPositionX(hintTitleBase->getPositionX() - W / 2);
-    undoBase = makeBase("undoBase", rightHudLayer, false, W + 15 * s, levelBase->getPositionY() + 40 * s, s,
-                        themeColors[kThemeInterface2]);
-    skipBase = makeBase("skipBase", rightHudLayer, false, W + 15 * s, levelBase->getPositionY() + 40 * s, s,
-                        themeColors[kThemeInterface2]);
+    undoBase =
+        makeBase("undoBase", rightHudLayer, false, rows.rightX, rows.undoY, s, themeColors[kThemeInterface2]);
+    skipBase =
+        makeBase("skipBase", rightHudLayer, false, rows.rightX, rows.undoY, s, themeColors[kThemeInterface2]);
     skipBase->setPositionX(skipBase->getPositionX() + W / 2);
 
     leftMenu = Menu::create();
@@ -137,7 +153,7 @@ void GameScene::setupUI() {
     rightHudLayer->setPositionX(W / 2);
 
     tutorialLabel = makeText("tutorialLabel", "", 18 * s, themeColors[kThemeInterface2]);
-    tutorialLabel->setPosition(W / 2, hintsBase->getPositionY() - 20 * s);
+    tutorialLabel->setPosition(W / 2, rows.tutorialY);
     tutorialLabel->setVisible(false);
     addChild(tutorialLabel);
 

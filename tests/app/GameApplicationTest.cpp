@@ -93,11 +93,13 @@ struct FrameCase {
 };
 
 TEST_F(StartUp, ArtworkScaleAndVisibleSizeByFrame) {
-    // A landscape frame is laid out in its centred portrait area: 2000 x 1000 has 563 x 1000.
+    // A frame too flat for the layout is laid out in its centred portrait area: 2000 x 1000 has
+    // 563 x 1000. Square and 4 : 5 frames hold the layout across their whole width.
     const FrameCase cases[] = {
-        {320, 480, "iphone", 1, 480},   {480, 800, "ipad", 2, 534},   {750, 1334, "ipad", 2, 570},
-        {1080, 1920, "ipadhd", 4, 569}, {2000, 1000, "ipad", 2, 569}, {640, 1335, "ipadhd", 4, 668},
-        {320, 481, "ipad", 2, 481},     {640, 1136, "ipad", 2, 568},
+        {320, 480, "iphone", 1, 480},   {480, 800, "ipad", 2, 534},    {750, 1334, "ipad", 2, 570},
+        {1080, 1920, "ipadhd", 4, 569}, {2000, 1000, "ipad", 2, 569},  {640, 1335, "ipadhd", 4, 668},
+        {320, 481, "ipad", 2, 481},     {640, 1136, "ipad", 2, 568},   {1080, 1080, "ipad", 2, 320},
+        {1200, 1500, "ipadhd", 4, 400}, {1500, 1200, "ipad", 2, 569},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));

@@ -1,7 +1,8 @@
 // Every screen shape through lanes-headless: phones, tablets, landscape and square frames. The
-// HUD controls, the board and the tutorial text never overlap in the dump's rectangles, the
-// controls lie inside the portrait area the game is laid out in, and a touch in the bars beside
-// that area reaches nothing.
+// HUD controls, the board and the tutorial text never overlap in the dump's rectangles, a frame
+// keeps its whole width wherever the layout fits it (a portrait area only where it does not),
+// the controls lie inside the area the game is laid out in, and a touch in the bars beside that
+// area reaches nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,8 +67,18 @@ class FrameShapesE2ETest : public DriverTest {
 };
 
 TEST_F(FrameShapesE2ETest, ControlsBoardAndTutorialTextNeverOverlap) {
-    const char* frames[] = {"640x1136",  "750x1334",  "1080x1920", "1170x2532", "1536x2048",
-                            "2048x2732", "1920x1080", "1280x800",  "1000x1000"};
+    struct Frame {
+        const char* size;
+        int width;
+        bool whole;  // the layout fits across the whole frame; else a portrait area of it
+    };
+    const Frame frames[] = {{"640x1136", 640, true},   {"750x1334", 750, true},   {"1080x1920", 1080, true},
+                            {"1170x2532", 1170, true}, {"1536x2048", 1536, true}, {"2048x2732", 2048, true},
+                            {"1920x1080", 1920, false}, {"1280x800", 1280, false}, {"1000x1000", 1000, true},
+                            {"1200x1500", 1200, true}, {"1080x1080", 1080, true}, {"1500x1200", 1500, false},
+                            // The flattest the layout takes: 293 points high, where the longest
+                            // tutorial text of level 2 just clears its board.
+                            {"1000x915", 1000, true}};
     const std::regex board(R"((tile|flat|number)Sprites\[\d+\])");
     const std::regex text("tutorialLabel");
     // The play HUD and the level selection's page controls.
@@ -75,9 +86,9 @@ TEST_F(FrameShapesE2ETest, ControlsBoardAndTutorialTextNeverOverlap) {
         "(menu|hints|undo|level)(Item|Base|Label)|(prev|next)(Item|Label)|(set|progress)Label|"
         "(upper|lower)(Top|Bottom)Plate");
     const std::regex buttons("(menu|hints|undo)Item|(prev|next)Item");
-    for (const char* frame : frames) {
-        SCOPED_TRACE(frame);
-        const std::string options = std::string("--frame ") + frame;
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.size);
+        const std::string options = std::string("--frame ") + frame.size;
         // The largest board with the whole HUD, then the level selection; a tutorial level with
         // its text and MENU (the player has been further).
         const DriverRun last =
@@ -94,6 +105,12 @@ TEST_F(FrameShapesE2ETest, ControlsBoardAndTutorialTextNeverOverlap) {
             SCOPED_TRACE(screens[s]);
             DumpRect area;
             ASSERT_TRUE(rectOf(dumps[s].substr(0, dumps[s].find('\n')), area));
+            if (frame.whole) {
+                EXPECT_EQ(area.left, 0);
+                EXPECT_EQ(area.width, frame.width);
+            } else {
+                EXPECT_LT(area.width, frame.width * 0.75f);
+            }
             const std::vector<Node> groups[] = {visibleNodes(dumps[s], controls),
                                                 visibleNodes(dumps[s], board), visibleNodes(dumps[s], text)};
             EXPECT_FALSE(groups[0].empty());

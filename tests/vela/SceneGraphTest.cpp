@@ -141,20 +141,40 @@ TEST_F(SceneGraphTest, VisibilityAndCascadedOpacityAsDrawn) {
 TEST_F(SceneGraphTest, FixedWidthDesignResolution) {
     struct Case {
         float w, h;
+        float least;                // the least design height the layout fits in
         float areaLeft, areaWidth;  // the portrait area the design spans
         float visibleHeight;
     };
     const Case cases[] = {
-        {320, 480, 0, 320, 480},     {1080, 1920, 0, 1080, 569},  {750, 1334, 0, 750, 570},
-        {640, 1136, 0, 640, 568},    {1536, 2048, 0, 1536, 427},  {1540, 2048, 194, 1152, 569},
-        {2000, 1000, 718, 563, 569}, {1920, 1080, 656, 608, 569}, {1280, 800, 415, 450, 569},
-        {1000, 1000, 218, 563, 569}, {480, 481, 104, 271, 568},
+        // 427 points: the whole frame down to a 3 : 4 tablet held upright.
+        {320, 480, 427, 0, 320, 480},
+        {1080, 1920, 427, 0, 1080, 569},
+        {750, 1334, 427, 0, 750, 570},
+        {640, 1136, 427, 0, 640, 568},
+        {1536, 2048, 427, 0, 1536, 427},
+        {1540, 2048, 427, 194, 1152, 569},
+        {2000, 1000, 427, 718, 563, 569},
+        {1920, 1080, 427, 656, 608, 569},
+        {1280, 800, 427, 415, 450, 569},
+        {1000, 1000, 427, 218, 563, 569},
+        {480, 481, 427, 104, 271, 568},
+        // A layout that fits in less: square and 4 : 5 frames keep their whole width.
+        {1000, 1000, 293, 0, 1000, 320},
+        {1200, 1500, 293, 0, 1200, 400},
+        {1000, 916, 293, 0, 1000, 294},
+        {1000, 915, 293, 0, 1000, 293},
+        {1000, 912, 293, 243, 513, 569},
+        {1500, 1200, 293, 412, 675, 569},
+        // With no least height the frame is never narrowed, however flat.
+        {1920, 1080, 0, 0, 1920, 180},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.w)) + "x" + std::to_string(static_cast<int>(c.h)));
-        EXPECT_EQ(GLView::portraitAreaOf(Size(c.w, c.h)), Rect(c.areaLeft, 0, c.areaWidth, c.h));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.w)) + "x" + std::to_string(static_cast<int>(c.h)) + " least " +
+                     std::to_string(static_cast<int>(c.least)));
+        EXPECT_EQ(GLView::portraitAreaOf(Size(c.w, c.h), 320, c.least), Rect(c.areaLeft, 0, c.areaWidth, c.h));
         GLView* view = GLView::createWithFrameSize("t", Size(c.w, c.h));
         view->setDesignResolutionSize(320, 480, ResolutionPolicy::FIXED_WIDTH);
+        view->setLeastDesignHeight(c.least);
         EXPECT_EQ(view->getVisibleSize(), Size(320, c.visibleHeight));
         // The design area is centred: its middle maps to the area's middle, and touches convert back.
         const float scale = c.areaWidth / 320;

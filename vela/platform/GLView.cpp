@@ -47,8 +47,16 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     markRedraw();
 }
 
-Rect GLView::portraitAreaOf(const Size& frame) {
-    if (frame.height * 3.0f >= frame.width * 4.0f) return Rect(0, 0, frame.width, frame.height);
+void GLView::setLeastDesignHeight(float points) {
+    _leastDesignHeight = points;
+    updateDesign();
+    markRedraw();
+}
+
+Rect GLView::portraitAreaOf(const Size& frame, float designWidth, float leastDesignHeight) {
+    // The design height the whole width would give, as updateDesign rounds it.
+    const double fullHeight = std::ceil(static_cast<double>(frame.height) * designWidth / frame.width - 1e-4);
+    if (designWidth <= 0.0f || fullHeight >= leastDesignHeight) return Rect(0, 0, frame.width, frame.height);
     const float width = std::min(frame.width, std::round(frame.height * 9.0f / 16.0f));
     return Rect(std::floor((frame.width - width) / 2.0f), 0, width, frame.height);
 }
@@ -67,7 +75,7 @@ void GLView::updateDesign() {
         _offsetY = 0.0f;
         return;
     }
-    _area = portraitAreaOf(_frameSize);
+    _area = portraitAreaOf(_frameSize, _requestedDesign.width, _leastDesignHeight);
     const double scale = static_cast<double>(_area.size.width) / _requestedDesign.width;
     // Rounded up to a whole point; the small tolerance keeps an exact quotient from gaining a point.
     const double height = std::ceil(_frameSize.height / scale - 1e-4);

@@ -36,11 +36,14 @@ class GLView : public Ref {
     void setFrameSize(float width, float height);
     const Size& getFrameSize() const { return _frameSize; }
 
-    // The part of a frame the game is laid out in, in frame pixels: the whole frame when it is at
-    // least as tall as a 3 : 4 tablet held upright; a landscape or near-square frame gets a
-    // centred 9 : 16 area of its full height, as a phone's screen would be. The one rule for
-    // every host.
-    static Rect portraitAreaOf(const Size& frameSize);
+    // The part of a frame the game is laid out in, in frame pixels: the whole frame when its
+    // full width leaves the design at least `leastDesignHeight` points high (designWidth points
+    // across); a frame too flat for that gets a centred 9 : 16 area of its full height, as a
+    // phone's screen would be. The one rule for every host; the game says the least height its
+    // layout fits in (0, the default, never narrows the frame).
+    static Rect portraitAreaOf(const Size& frameSize, float designWidth, float leastDesignHeight);
+    void setLeastDesignHeight(float points);
+    float getLeastDesignHeight() const { return _leastDesignHeight; }
     // This frame's portrait area (frame pixels).
     const Rect& getDesignArea() const { return _area; }
     // Whether a host touch (frame pixels, origin top-left) lies in the portrait area.
@@ -68,6 +71,7 @@ class GLView : public Ref {
     Size _requestedDesign;
     Size _designSize;
     float _scale = 1.0f;
+    float _leastDesignHeight = 0.0f;
     Rect _area;             // the portrait area in frame pixels
     float _offsetY = 0.0f;  // frame pixels from the frame's bottom to the design area's bottom
     bool _hasDesign = false;

@@ -8,7 +8,7 @@
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var statusText = document.getElementById('status-text');
-  // The frame is the whole window; on a landscape or near-square one the game lays itself out in
+  // The frame is the whole window; on one too flat for the layout the game lays itself out in
   // a centred portrait area of it, by the same rule as the native hosts.
   function pixelFrame() {
     var ratio = window.devicePixelRatio || 1;
