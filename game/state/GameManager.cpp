@@ -54,6 +54,8 @@ bool GameManager::init() {
         kEventDataDecrypted, [this](vela::EventCustom* event) { dataLoaded(event); }, nullptr);
 
     playerProgress = Progress();  // a new game, until the stored one arrives
+    deciphering.clear();
+    merging = false;
     lastTutorialStep = 0;
     curTutorialStep = 0;
     isTutorialMode = false;
@@ -73,22 +75,30 @@ void GameManager::saveData() {
     encryptDataJni(playerProgress.text().c_str());
 }
 
+void GameManager::decipher(Deciphering purpose, const std::string& cipherText) {
+    // The host answers in order, during the call or later; each answer is matched to its request.
+    deciphering.push_back(purpose);
+    decryptDataJni(cipherText.c_str());
+}
+
 void GameManager::loadData() {
     std::string cipherText;
     switch (playerProgress.readFile(cipherText)) {
-        case progress::Stored::None:
+        case Progress::Start::FirstStart:
             // No progress yet: a new game, saved at once.
             resetSetting();
             resetData();
             saveData();
             return;
-        case progress::Stored::Unreadable:
-            return;  // a new game in memory; that file is never written over in this run
-        case progress::Stored::Unusable:
-            if (playerProgress.fallBackToPrevious(cipherText)) decryptDataJni(cipherText.c_str());
+        case Progress::Start::NewGame:
+            // Something was there, so the settings are the player's own: only the progress is new.
+            resetData();
+            saveData();
             return;
-        case progress::Stored::Text:
-            decryptDataJni(cipherText.c_str());
+        case Progress::Start::NewGameUnsaved:
+            return;  // a new game in memory; that file is never written over in this run
+        case Progress::Start::Decipher:
+            decipher(Deciphering::Load, cipherText);
             return;
     }
 }
@@ -99,6 +109,14 @@ void GameManager::commitData(vela::EventCustom* event) {
         vela::log("GameManager: enciphered progress arrived without data; not saved\n");
         return;
     }
+    // A merge under way saves everything anew once it is in; this text is older than that save.
+    if (merging) return;
+    std::string onDisk;
+    if (playerProgress.needsMerge(onDisk)) {
+        merging = true;
+        decipher(Deciphering::Merge, onDisk);
+        return;
+    }
     playerProgress.writeFile(cipherText);
 }
 
@@ -106,6 +124,17 @@ void GameManager::dataLoaded(vela::EventCustom* event) {
     std::string text;
     if (!eventText(event, text)) {
         vela::log("GameManager: deciphered progress arrived without data; ignored\n");
+        return;
+    }
+    Deciphering purpose = Deciphering::Load;
+    if (!deciphering.empty()) {
+        purpose = deciphering.front();
+        deciphering.pop_front();
+    }
+    if (purpose == Deciphering::Merge) {
+        playerProgress.takeMerge(text);
+        merging = false;
+        saveData();
         return;
     }
     // An empty answer is a text that did not decipher (the host has said so in the log).
@@ -118,7 +147,7 @@ void GameManager::dataLoaded(vela::EventCustom* event) {
     }
     // It did not decipher (an empty answer) or cannot be used: the spare, if there is one.
     std::string cipherText;
-    if (playerProgress.fallBackToPrevious(cipherText)) decryptDataJni(cipherText.c_str());
+    if (playerProgress.fallBackToPrevious(cipherText)) decipher(Deciphering::Load, cipherText);
 }
 
 // Events and the clock

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -136,6 +137,11 @@ class GameManager : public vela::Ref {
   private:
     GameManager() = default;
 
+    // What an answer of the host's decipherment is for: the stored progress at start, or a file
+    // on disk to merge before a save.
+    enum class Deciphering { Load, Merge };
+    void decipher(Deciphering purpose, const std::string& cipherText);
+
     static GameManager* _sharedGameManager;
 
     Progress playerProgress;
@@ -146,4 +152,6 @@ class GameManager : public vela::Ref {
     bool isTutorialMode = false;
     bool isTestMode = false;
     std::string assetDirectory;
+    std::deque<Deciphering> deciphering;  // asked, not answered yet
+    bool merging = false;
 };

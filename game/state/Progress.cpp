@@ -1,21 +1,12 @@
 #include "game/state/Progress.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "game/board/Tables.h"
 #include "vela/base/Log.h"
-#include "vela/io/FileUtils.h"
 
 namespace {
 
 bool isLevelIndex(int idx) {
     return idx >= 0 && idx < kLevelCount;
-}
-
-std::string progressPath() {
-    return vela::FileUtils::getInstance()->getWritablePath() + progress::kFileName;
 }
 
 }  // namespace
@@ -29,6 +20,7 @@ void Progress::setCurLvlIdx(int idx) {
         return;
     }
     fields.curLvlIdx = idx;
+    fileCurLvlIdx = -1;
     curLevelData = levelTable[idx];
 }
 
@@ -61,7 +53,10 @@ int Progress::getLevelSetProgress(int set) const {
 }
 
 std::string Progress::text() const {
-    return progress::formatText(fields);
+    if (fileCurLvlIdx < 0) return progress::formatText(fields);
+    progress::Fields written = fields;
+    written.curLvlIdx = fileCurLvlIdx;
+    return progress::formatText(written);
 }
 
 bool Progress::takeText(const std::string& text) {
@@ -71,42 +66,95 @@ bool Progress::takeText(const std::string& text) {
         return false;
     }
     curLevelData = levelTable[fields.curLvlIdx];
+    fileCurLvlIdx = -1;
     return true;
 }
 
-progress::Stored Progress::readFile(std::string& cipherText) {
-    const std::string path = progressPath();
+namespace {
+
+// The enciphered text of file bytes, or false with why.
+bool cipherTextOf(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string& reason) {
+    return progress::decodeFile(bytes, cipherText, &reason);
+}
+
+}  // namespace
+
+Progress::Start Progress::readFile(std::string& cipherText) {
+    const std::string path = file.path();
+    const std::string previous = file.sidePath(progress::kPreviousSuffix);
     std::string reason;
-    const progress::Stored stored = progress::readStored(path, cipherText, &reason, &readBytes);
-    reading = stored == progress::Stored::Text ? Reading::Main : Reading::Nothing;
-    if (stored == progress::Stored::Unreadable) {
-        mainUnreadable = true;
-        vela::log(
-            "GameManager: progress file %s cannot be read (%s); playing a new game, and this run "
-            "saves nothing over it\n",
-            path.c_str(), reason.c_str());
-    } else if (stored == progress::Stored::Unusable) {
-        mainDamaged = true;
-        vela::log("GameManager: progress file %s unusable (%s)\n", path.c_str(), reason.c_str());
+    reading = Reading::Nothing;
+    switch (file.startReading(readBytes, reason)) {
+        case KeptFile::Found::Bytes:
+            if (cipherTextOf(readBytes, cipherText, reason)) {
+                reading = Reading::Main;
+                return Start::Decipher;
+            }
+            vela::log("GameManager: progress file %s unusable (%s)\n", path.c_str(), reason.c_str());
+            reading = Reading::Main;
+            return fallBackToPrevious(cipherText) ? Start::Decipher : Start::NewGameUnsaved;
+        case KeptFile::Found::Unreadable: {
+            // The saves of this run are refused; the spare, if it reads, is played on meanwhile.
+            std::string previousReason;
+            previousTried = true;
+            if (file.readPrevious(readBytes, previousReason) == KeptFile::Found::Bytes &&
+                cipherTextOf(readBytes, cipherText, previousReason)) {
+                vela::log(
+                    "GameManager: progress file %s cannot be read (%s); starting from %s, and this run saves "
+                    "nothing over it\n",
+                    path.c_str(), reason.c_str(), previous.c_str());
+                reading = Reading::Previous;
+                return Start::Decipher;
+            }
+            vela::log(
+                "GameManager: progress file %s cannot be read (%s); playing a new game, and this run "
+                "saves nothing over it\n",
+                path.c_str(), reason.c_str());
+            return Start::NewGameUnsaved;
+        }
+        case KeptFile::Found::Missing:
+            break;
     }
-    return stored;
+    // No main file: a first start, unless a spare shows this is not one (a save killed at the
+    // wrong moment by an older version, or a file removed by hand).
+    previousTried = true;
+    switch (file.readPrevious(readBytes, reason)) {
+        case KeptFile::Found::Missing:
+            return Start::FirstStart;
+        case KeptFile::Found::Unreadable:
+            return Start::NewGame;
+        case KeptFile::Found::Bytes:
+            break;
+    }
+    if (!cipherTextOf(readBytes, cipherText, reason)) {
+        vela::log("GameManager: progress file %s is missing, and %s is unusable (%s); starting from a new game\n",
+                  path.c_str(), previous.c_str(), reason.c_str());
+        file.markDamaged(readBytes);
+        return Start::NewGame;
+    }
+    vela::log("GameManager: progress file %s is missing; starting from %s\n", path.c_str(), previous.c_str());
+    reading = Reading::Previous;
+    return Start::Decipher;
 }
 
 bool Progress::fallBackToPrevious(std::string& cipherText) {
-    if (reading == Reading::Main) mainDamaged = true;  // it read, but did not decipher or parse
-    if (previousTried || !mainDamaged) {
-        reading = Reading::Nothing;
+    // What was read did not decipher or parse: damaged.
+    if (reading != Reading::Nothing) file.markDamaged(readBytes);
+    const bool wasMain = reading == Reading::Main;
+    reading = Reading::Nothing;
+    if (previousTried || !wasMain) return false;
+    previousTried = true;
+    const std::string path = file.sidePath(progress::kPreviousSuffix);
+    std::string reason;
+    const KeptFile::Found found = file.readPrevious(readBytes, reason);
+    if (found != KeptFile::Found::Bytes) {
+        readBytes.clear();
         return false;
     }
-    previousTried = true;
-    const std::string path = progressPath() + progress::kPreviousSuffix;
-    std::string reason;
-    const progress::Stored stored = progress::readStored(path, cipherText, &reason, &readBytes);
-    if (stored != progress::Stored::Text) {
-        reading = Reading::Nothing;
-        if (stored != progress::Stored::None)
-            vela::log("GameManager: %s unusable too (%s); starting from a new game\n", path.c_str(),
-                      reason.c_str());
+    if (!cipherTextOf(readBytes, cipherText, reason)) {
+        vela::log("GameManager: %s unusable too (%s); starting from a new game\n", path.c_str(), reason.c_str());
+        file.markDamaged(readBytes);
+        readBytes.clear();
         return false;
     }
     reading = Reading::Previous;
@@ -115,43 +163,37 @@ bool Progress::fallBackToPrevious(std::string& cipherText) {
 }
 
 void Progress::loadedFromFile() {
-    if (reading != Reading::Nothing) lastGood = readBytes;
+    if (reading != Reading::Nothing) file.markGood(readBytes);
     reading = Reading::Nothing;
 }
 
+bool Progress::needsMerge(std::string& cipherText) {
+    // Each file looked at is remembered as good or damaged, so this ends once nothing new is there.
+    while (file.unseenOnDisk(mergingBytes, &mergingPath)) {
+        std::string reason;
+        if (cipherTextOf(mergingBytes, cipherText, reason)) return true;
+        file.markDamaged(mergingBytes);
+    }
+    return false;
+}
+
+void Progress::takeMerge(const std::string& text) {
+    progress::Fields other = progress::newGameFields();
+    std::string reason;
+    if (text.empty() || !progress::parseText(text, other, &reason)) {
+        file.markDamaged(mergingBytes);
+        return;
+    }
+    file.markGood(mergingBytes);
+    // A game that fell behind another keeps its own current level, but does not pull the next
+    // start back to it.
+    const bool behind = other.lastLevelIdx > fields.lastLevelIdx;
+    if (progress::mergeFields(fields, other)) {
+        vela::log("GameManager: progress in %s that this game had not seen is kept\n", mergingPath.c_str());
+    }
+    if (behind) fileCurLvlIdx = other.curLvlIdx;
+}
+
 void Progress::writeFile(const std::string& cipherText) {
-    const std::string path = progressPath();
-    auto* files = vela::FileUtils::getInstance();
-    if (mainUnreadable) {
-        if (!refusalLogged) {
-            vela::log(
-                "GameManager: progress not saved: %s could not be read at start, and is left as it "
-                "is\n",
-                path.c_str());
-        }
-        refusalLogged = true;
-        return;
-    }
-    std::string error;
-    if (mainDamaged) {
-        // rename() keeps the damaged bytes as they are; nothing is saved unless they are kept.
-        const std::string damaged = path + progress::kDamagedSuffix;
-        if (std::rename(path.c_str(), damaged.c_str()) != 0 && errno != ENOENT) {
-            vela::log("GameManager: progress not saved: the damaged %s could not be kept as %s (%s)\n",
-                      path.c_str(), damaged.c_str(), std::strerror(errno));
-            return;
-        }
-        mainDamaged = false;
-    } else if (!lastGood.empty() &&
-               !files->writeDataToFile(lastGood, path + progress::kPreviousSuffix, &error)) {
-        vela::log("GameManager: %s%s not kept (%s)\n", path.c_str(), progress::kPreviousSuffix,
-                  error.c_str());
-    }
-    const std::vector<uint8_t> bytes = progress::encodeFile(cipherText);
-    if (!files->writeDataToFile(bytes, path, &error)) {
-        vela::log("GameManager: progress not saved to %s (%s); the previous file is kept\n", path.c_str(),
-                  error.c_str());
-        return;
-    }
-    lastGood = bytes;
+    file.write(progress::encodeFile(cipherText));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/board/Level.h"
+#include "game/state/KeptFile.h"
 #include "game/state/ProgressFile.h"
 
 class Progress {
@@ -37,35 +38,45 @@ class Progress {
     // that cannot be used changes nothing and is logged (false).
     bool takeText(const std::string& text);
 
-    // The progress file in the writable path, and what is kept beside it. Nothing the player
-    // saved is ever lost to a save:
-    // - a file that cannot be read (other than not being there) is logged, the game runs on a
-    //   new game, and no save of this run writes over it: they are refused with one log line
-    //   (the file may come back readable; a side file would have to be merged by hand anyway);
-    // - a file that is damaged (cut short, or it does not decipher) is logged and moved aside to
-    //   "<file>.damaged" (one copy, the newest) before the first save replaces it;
-    // - at each save the last good file is kept as "<file>.prev" first, and a damaged main file
-    //   falls back to it at start (one log line) before a new game.
-    // The main file's enciphered text to decipher first; Unusable and Unreadable are logged.
-    progress::Stored readFile(std::string& cipherText);
-    // The spare to decipher when the main file's text turned out unusable: true (with its text,
-    // and one log line) once, when there is a usable .prev.
+    // The progress file in the writable path, kept by KeptFile (its rules are there): a file that
+    // cannot be read is never written over, a damaged one goes to "<file>.damaged" before a save
+    // replaces it, and the last good one stays as "<file>.prev", which a start uses when the main
+    // file is missing, cannot be read or is damaged.
+    //
+    // Progress only goes forward: before a save is written, a progress file on disk that this game
+    // has not read (another game on the same folder wrote it, or a .prev with more in it) is
+    // deciphered and merged in, level by level the higher status and the furthest level reached.
+    //
+    // What a start does with the files: decipher `cipherText` (the main file's, or .prev's), start
+    // a new game as a first start (settings reset, saved at once), start a new game keeping the
+    // settings (saved at once), or play a new game in memory without saving yet.
+    enum class Start { Decipher, FirstStart, NewGame, NewGameUnsaved };
+    Start readFile(std::string& cipherText);
+    // The spare to decipher when the text read turned out unusable: true (with its text, and one
+    // log line) once, when there is a usable .prev.
     bool fallBackToPrevious(std::string& cipherText);
-    // The text last handed for deciphering was read and taken: its file is the last good one.
+    // The text last handed for deciphering was read and taken: its file is a good one.
     void loadedFromFile();
+
+    // Before a save is written: true with the enciphered text of a file on disk to merge first.
+    bool needsMerge(std::string& cipherText);
+    // The deciphered text of that file ("" when it did not decipher), merged into the fields.
+    void takeMerge(const std::string& text);
     // Writes a new enciphered text (a failed write is logged and keeps the old file).
     void writeFile(const std::string& cipherText);
 
   private:
     progress::Fields fields;
     Level curLevelData;
+    // The current level written to the file when another game has gone further than this one
+    // had seen: the next start opens where that game stands, not where this one fell behind.
+    int fileCurLvlIdx = -1;
 
     enum class Reading { Nothing, Main, Previous };
     Reading reading = Reading::Nothing;
-    bool mainUnreadable = false;  // never written over in this run
-    bool refusalLogged = false;
-    bool mainDamaged = false;  // moved to .damaged before the first save replaces it
     bool previousTried = false;
-    std::vector<uint8_t> readBytes;  // the file being deciphered
-    std::vector<uint8_t> lastGood;   // the last file known good, for .prev
+    KeptFile file{"progress", progress::kFileName};
+    std::vector<uint8_t> readBytes;     // the file being deciphered
+    std::vector<uint8_t> mergingBytes;  // the file being merged
+    std::string mergingPath;
 };

@@ -114,6 +114,21 @@ bool parseText(const std::string& text, Fields& fields, std::string* reason) {
     return true;
 }
 
+bool mergeFields(Fields& fields, const Fields& other) {
+    bool rose = false;
+    for (int i = 0; i < kLevelCount; ++i) {
+        if (other.levelStatus[i] > fields.levelStatus[i]) {
+            fields.levelStatus[i] = other.levelStatus[i];
+            rose = true;
+        }
+    }
+    if (other.lastLevelIdx > fields.lastLevelIdx) {
+        fields.lastLevelIdx = other.lastLevelIdx;
+        rose = true;
+    }
+    return rose;
+}
+
 std::vector<uint8_t> encodeFile(const std::string& cipherText) {
     std::vector<uint8_t> bytes;
     bytes.reserve(4 * (cipherText.size() + 1));
@@ -154,7 +169,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string*
     int number = 0;
     const bool ok = vela::FileUtils::readFile(path, bytes, &number);
     if (missing) *missing = !ok && number == ENOENT;
-    if (!ok && reason) *reason = std::strerror(number);
+    if (!ok && reason) *reason = vela::FileUtils::errorText(number);
     return ok;
 }
 

@@ -48,6 +48,11 @@ bool readNumber(const std::string& field, int32_t& value);
 // nothing and returns false with a reason. List fields beyond the 60th are ignored.
 bool parseText(const std::string& text, Fields& fields, std::string* reason = nullptr);
 
+// Merges what another save holds into `fields`: each level's status and the furthest level
+// reached rise to the higher of the two; the current level and the reserved fields stay. True
+// when anything rose.
+bool mergeFields(Fields& fields, const Fields& other);
+
 // The file bytes for an enciphered text.
 std::vector<uint8_t> encodeFile(const std::string& cipherText);
 

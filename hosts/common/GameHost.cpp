@@ -1,12 +1,22 @@
 #include "hosts/common/GameHost.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "game/app/EditorEntry.h"
 #include "game/app/GameEntry.h"
 #include "vela/2d/Scene.h"
+#include "vela/base/Log.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Director.h"
 #include "vela/base/Ref.h"
@@ -25,6 +35,57 @@ namespace lanes::host {
 namespace fs = std::filesystem;
 
 namespace {
+
+struct FolderLock {
+    int fd = -1;
+    bool shared = false;
+};
+
+FolderLock& folderLock() {
+    static FolderLock lock;
+    return lock;
+}
+
+void unlockDataFolder() {
+#ifndef __EMSCRIPTEN__
+    FolderLock& lock = folderLock();
+    if (lock.fd >= 0) ::close(lock.fd);  // closing lets the lock go
+    lock = FolderLock{};
+#endif
+}
+
+// An advisory lock, held until shutDownGame: it tells a second game on the folder that it is not
+// alone. The browser has a lock of its own (one tab at a time) and no other process to tell.
+void lockDataFolder(const fs::path& data) {
+    unlockDataFolder();
+#ifndef __EMSCRIPTEN__
+    const std::string path = (data / kLockFileName).string();
+    // Never waits, never follows a link, and holds only a regular file.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int number = fd < 0 ? errno : EINVAL;
+        if (fd >= 0) ::close(fd);
+        vela::log("lanes: cannot lock the data folder with %s (%s); playing on without the lock\n", path.c_str(),
+                  number == EINVAL ? "not a regular file" : std::strerror(number));
+        return;
+    }
+    FolderLock& lock = folderLock();
+    lock.fd = fd;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    if (errno == EWOULDBLOCK) {
+        lock.shared = true;
+        vela::log("lanes: another game is open in %s; this one plays on, and the saves of both keep all "
+                  "progress\n",
+                  data.string().c_str());
+    } else {
+        vela::log("lanes: cannot lock the data folder with %s (%s); playing on without the lock\n", path.c_str(),
+                  std::strerror(errno));
+    }
+#else
+    (void)data;
+#endif
+}
 
 bool hasArtwork(const fs::path& dir) {
     std::error_code ec;
@@ -78,9 +139,14 @@ bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std:
     vela::FileUtils* files = vela::FileUtils::getInstance();
     files->setDefaultResourceRootPath(fs::absolute(assetsDir, ec).lexically_normal().string());
     files->setWritablePath(data.string());
+    lockDataFolder(data);
     vela::UserDefault::getInstance()->setFilePath(settingsPath.empty() ? (data / kSettingsFileName).string()
                                                                        : settingsPath);
     return true;
+}
+
+bool dataFolderShared() {
+    return folderLock().shared;
 }
 
 void prepareGame(vela::Application& app, int frameWidth, int frameHeight) {
@@ -232,6 +298,7 @@ void shutDownGame() {
     uninstallCipherMethods();
     vela::UserDefault::getInstance()->reset();
     vela::FileUtils::getInstance()->reset();
+    unlockDataFolder();
     vela::AutoreleasePool::clear();
 }
 

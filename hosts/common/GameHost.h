@@ -66,8 +66,14 @@ std::string findBuiltAssets();
 // 1. Points vela's resource root at `assetsDir`, its writable path at `dataDir` (made when
 // missing) and its settings store at `settingsPath`, by default kSettingsFileName inside
 // `dataDir`. False with a message when a folder is unusable.
+// Native hosts also lock the data folder (kLockFileName in it) for as long as the game runs. A
+// second game on a locked folder says so in one log line and plays on: its saves merge with what
+// the other game saved, so neither loses progress.
 bool useGameFiles(const std::string& assetsDir, const std::string& dataDir, std::string& error,
                   const std::string& settingsPath = std::string());
+constexpr const char* kLockFileName = "lanes.lock";
+// Another game held the data folder's lock when useGameFiles ran.
+bool dataFolderShared();
 
 // 4. The application's context attributes, and a view of the frame for the director.
 void prepareGame(vela::Application& app, int frameWidth, int frameHeight);

@@ -171,7 +171,10 @@ int main(int argc, char** argv) {
     desktop::Window window;
     bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!opened) error = std::string("cannot start SDL video: ") + SDL_GetError();
-    opened = opened && window.open("Lanes", options.frameWidth, options.frameHeight,
+    // The player sees which window is the second one on a folder, not only the log.
+    const std::string title =
+        host::dataFolderShared() ? "Lanes (another game is open on " + dataDir + ")" : std::string("Lanes");
+    opened = opened && window.open(title, options.frameWidth, options.frameHeight,
                                    vela::GLView::getGLContextAttrs(), error);
     if (opened) window.setIcon(assets + "/icons/icon-192.png");
     launching.join();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -349,6 +350,52 @@ TEST(DesktopProgram, OpensItsWindowDrawsTheGameAndKeepsItsFiles) {
     EXPECT_EQ(
         std::sscanf(lastLine(timedLog).c_str(), "lanes: %ld frames, peak memory %lf MiB", &drawn, &peak), 2)
         << timedLog;
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+// A FIFO at the progress file does not hold the window's start (the game is launched on a thread
+// the window waits for): it still ends at --seconds and on SIGTERM. A second window on the same
+// folder says once that another game is open there.
+TEST(DesktopProgram, AFifoAtTheProgressFileAndASecondWindow) {
+    const std::string lanes = buildDir() + "/hosts/desktop/lanes";
+    ASSERT_TRUE(fs::exists(lanes)) << lanes;
+    std::string pattern = (fs::temp_directory_path() / "lanes-desktop-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    fs::create_directories(dir / "data");
+    ASSERT_EQ(mkfifo((dir / "data" / "usr-data-2020.db").c_str(), 0600), 0);
+    const bool xvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    const std::string env = "env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+    const std::string game = lanes + " --frame 240x400 --data " + (dir / "data").string();
+    const std::string first = (dir / "first.txt").string(), second = (dir / "second.txt").string();
+    // Inside one shell, so that the signal reaches the game itself; every wait is bounded.
+    const std::string script = game + " --seconds 60 2>" + first + " & pid=$!; " +
+                               "for i in $(seq 300); do grep -q 'first frame drawn' " + first +
+                               " && break; sleep 0.1; done; " + game + " --seconds 1 2>" + second +
+                               " || exit 3; kill -TERM $pid; wait $pid";
+    std::ofstream((dir / "run.sh").string()) << script << "\n";
+    const std::string command = "timeout 120 " + (xvfb ? "xvfb-run -a " + env : env + "SDL_VIDEODRIVER=offscreen ") +
+                                "sh " + (dir / "run.sh").string();
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    auto logOf = [](const std::string& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    for (const std::string& path : {first, second}) {
+        const std::string log = logOf(path);
+        EXPECT_EQ(count(log, "usr-data-2020.db cannot be read (not a regular file"), 1) << log;
+        EXPECT_EQ(count(log, "peak memory"), 1) << "ended as usual: " << log;
+    }
+    EXPECT_EQ(count(logOf(first), "another game is open"), 0);
+    EXPECT_EQ(count(logOf(second), "another game is open in " + (dir / "data").string()), 1) << logOf(second);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }

@@ -2,6 +2,7 @@
 // elsewhere, and the steps reach the disk in an order that survives a power cut.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -200,6 +201,110 @@ TEST_F(SafeWriteTest, SettingsThatCannotBeReadAreNeverWrittenOver) {
         }
         ud->reset();
     }
+}
+
+// A settings file of another kind (another program's, a later version's) is kept as
+// settings.txt.damaged before the defaults replace it; something that is not a file at
+// .damaged is left alone, and the settings are written all the same.
+TEST_F(SafeWriteTest, SettingsThatAreNotOursAreKeptAsideFirst) {
+    const fs::path path = dir / "data/settings.txt";
+    const fs::path aside = dir / "data/settings.txt.damaged";
+    const std::string foreign = "volume=7\nsound=off\n";
+    for (const bool folderAside : {false, true}) {
+        SCOPED_TRACE(folderAside ? "a folder at .damaged" : "nothing at .damaged");
+        fs::remove_all(aside);
+        if (folderAside) fs::create_directories(aside);
+        writeFile("data/settings.txt", foreign);
+        logLines.clear();
+        UserDefault* ud = UserDefault::getInstance();
+        ud->reset();
+        ud->setFilePath(path.string());
+        EXPECT_TRUE(ud->getBoolForKey("isSoundOn", true));
+        ud->setBoolForKey("isSoundOn", false);
+        EXPECT_EQ(read(path), "vela-settings 1\nisSoundOn\tb\t0\n");
+        if (folderAside) {
+            EXPECT_TRUE(fs::is_directory(aside) && fs::is_empty(aside));
+            EXPECT_EQ(logLines.size(), 2u) << testing::PrintToString(logLines);  // not ours; left alone
+        } else {
+            EXPECT_EQ(read(aside), foreign);
+            EXPECT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);  // not ours
+        }
+        ud->setBoolForKey("isMusicOn", false);
+        if (!folderAside) {
+            EXPECT_EQ(read(aside), foreign) << "kept once, not replaced by the next write";
+        }
+        ud->reset();
+    }
+}
+
+// What a killed write leaves ("NAME.PID.N.tmp", "NAME.prev.PID.N.tmp") goes at the next start,
+// unless the process that made it still runs: a second game on the folder may be about to
+// rename it in. Nothing else is touched.
+TEST_F(SafeWriteTest, StaleTemporariesOfDeadWritersAreRemoved) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string gone = std::to_string(dead);
+    const std::string alive = std::to_string(getppid());
+    const std::vector<std::string> removed = {"usr-data-2020.db." + gone + ".0.tmp",
+                                              "usr-data-2020.db.prev." + gone + ".12.tmp",
+                                              "usr-data-2020.db.damaged." + gone + ".3.tmp"};
+    const std::vector<std::string> kept = {"usr-data-2020.db", "usr-data-2020.db." + alive + ".0.tmp",
+                                           "usr-data-2020.db.notes.tmp", "usr-data-2020.db." + gone + ".x.tmp",
+                                           "other.db." + gone + ".0.tmp", "usr-data-2020.db." + gone + ".0.tmp.bak"};
+    for (const std::string& name : removed) writeFile("data/" + name, "half");
+    for (const std::string& name : kept) writeFile("data/" + name, "keep");
+    fs::create_directories(dir / "data" / ("usr-data-2020.db." + gone + ".1.tmp"));
+    EXPECT_EQ(FileUtils::removeStaleTemporaries((dir / "data/usr-data-2020.db").string()), 3);
+    for (const std::string& name : removed) EXPECT_FALSE(fs::exists(dir / "data" / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / "data" / name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir / "data" / ("usr-data-2020.db." + gone + ".1.tmp")));
+}
+
+// A FIFO, socket or device is refused by what was opened, and opening it never waits for a writer.
+TEST_F(SafeWriteTest, ReadsRefuseWhatIsNotARegularFile) {
+    const fs::path fifo = dir / "data/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<uint8_t> bytes;
+    int number = 0;
+    EXPECT_FALSE(FileUtils::readFile(fifo.string(), bytes, &number));
+    EXPECT_EQ(number, FileUtils::kNotAFile);
+    EXPECT_EQ(FileUtils::errorText(number), "not a regular file: a FIFO, socket or device");
+    EXPECT_EQ(FileUtils::examine(fifo.string()), FileUtils::Entry::NotAFile);
+    EXPECT_FALSE(FileUtils::readFile("/dev/null", bytes, &number));
+    EXPECT_EQ(number, FileUtils::kNotAFile);
+    EXPECT_EQ(FileUtils::examine((dir / "data").string()), FileUtils::Entry::NotAFile);
+    EXPECT_EQ(FileUtils::examine((dir / "data/none").string()), FileUtils::Entry::Missing);
+}
+
+// Where links cannot be made, the copy is made instead.
+TEST_F(SafeWriteTest, LinkOrCopyCopiesWhereLinksFail) {
+    writeFile("data/main", "old");
+    writeFile("data/main.prev", "older");
+    for (const bool linksFail : {false, true}) {
+        SCOPED_TRACE(linksFail ? "no links" : "links");
+        FileUtils::restoreSystemCalls();
+        if (linksFail) {
+            FileUtils::systemCalls().link = [](const char*, const char*) {
+                errno = EPERM;
+                return -1;
+            };
+        }
+        const std::vector<uint8_t> bytes = {'o', 'l', 'd'};
+        std::string error;
+        ASSERT_TRUE(FileUtils::linkOrCopy((dir / "data/main").string(), (dir / "data/main.prev").string(), bytes,
+                                          &error))
+            << error;
+        EXPECT_EQ(read(dir / "data/main.prev"), "old");
+        struct stat a, b;
+        ASSERT_EQ(::stat((dir / "data/main").c_str(), &a), 0);
+        ASSERT_EQ(::stat((dir / "data/main.prev").c_str(), &b), 0);
+        EXPECT_EQ(a.st_ino == b.st_ino, !linksFail);
+        fs::remove(dir / "data/main.prev");
+        writeFile("data/main.prev", "older");
+    }
+    for (const auto& e : fs::directory_iterator(dir / "data")) EXPECT_NE(e.path().extension(), ".tmp");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "vela/io/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "vela/base/Log.h"
@@ -34,8 +37,11 @@ int realRename(const char* from, const char* to) {
 int realUnlink(const char* path) {
     return ::unlink(path);
 }
-constexpr FileUtils::SystemCalls kRealCalls = {realOpen,  realRead,   realWrite, realFsync,
-                                               realClose, realRename, realUnlink};
+int realLink(const char* from, const char* to) {
+    return ::link(from, to);
+}
+constexpr FileUtils::SystemCalls kRealCalls = {realOpen,   realRead,   realWrite, realFsync,
+                                               realClose,  realRename, realUnlink, realLink};
 
 FileUtils::SystemCalls& sys() {
     return FileUtils::systemCalls();
@@ -101,6 +107,46 @@ void FileUtils::restoreSystemCalls() {
     systemCalls() = kRealCalls;
 }
 
+namespace {
+// Opens `path` for reading without ever waiting (a FIFO with no writer would hold the open, and
+// then the first read, for ever) and keeps the descriptor only for a regular file, judged by what
+// was opened rather than by a name that may have changed since. -1 with `number` set otherwise.
+int openRegularFile(const std::string& path, int& number) {
+    const int fd = sys().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0) {
+        number = errno;
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        number = errno;
+    } else if (S_ISREG(st.st_mode)) {
+        return fd;
+    } else {
+        number = S_ISDIR(st.st_mode) ? EISDIR : FileUtils::kNotAFile;
+    }
+    sys().close(fd);
+    return -1;
+}
+}  // namespace
+
+std::string FileUtils::errorText(int errorNumber) {
+    if (errorNumber == kNotAFile) return "not a regular file: a FIFO, socket or device";
+    return std::strerror(errorNumber);
+}
+
+FileUtils::Entry FileUtils::examine(const std::string& path, int* errorNumber) {
+    int number = 0;
+    const int fd = openRegularFile(path, number);
+    if (errorNumber) *errorNumber = fd >= 0 ? 0 : number;
+    if (fd >= 0) {
+        sys().close(fd);
+        return Entry::File;
+    }
+    if (number == ENOENT) return Entry::Missing;
+    return number == EISDIR || number == kNotAFile ? Entry::NotAFile : Entry::Unreadable;
+}
+
 bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& bytes, int* errorNumber,
                          size_t maxBytes) {
     auto failWith = [&](int number) {
@@ -108,14 +154,9 @@ bool FileUtils::readFile(const std::string& path, std::vector<uint8_t>& bytes, i
         return false;
     };
     bytes.clear();
-    const int fd = sys().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
-    if (fd < 0) return failWith(errno);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int number = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-        sys().close(fd);
-        return failWith(number);
-    }
+    int openError = 0;
+    const int fd = openRegularFile(path, openError);
+    if (fd < 0) return failWith(openError);
     uint8_t buffer[16384];
     for (;;) {
         const long n = sys().read(fd, buffer, sizeof(buffer));
@@ -339,6 +380,71 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     }
     if (dirFd >= 0) sys().close(dirFd);
     return true;
+}
+
+bool FileUtils::linkOrCopy(const std::string& from, const std::string& to, const std::vector<uint8_t>& bytes,
+                           std::string* error) {
+    struct stat st;
+    // A link at `from` is not its file: a second link to it would be a second link to the link.
+    if (::lstat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string temp = temporaryName(to);
+            if (sys().link(from.c_str(), temp.c_str()) != 0) {
+                if (errno == EEXIST) continue;
+                break;  // no links here (or none left): a copy will do
+            }
+            if (sys().rename(temp.c_str(), to.c_str()) == 0) return true;
+            if (error) *error = errnoText("cannot replace the file");
+            sys().unlink(temp.c_str());
+            return false;
+        }
+    }
+    return writeFileAtomically(to, bytes.data(), bytes.size(), error);
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    // NAME[.SUFFIX].PID.N.tmp, as temporaryName makes them.
+    auto ownPid = [&](const std::string& entry, long& pid) {
+        const std::string tail = ".tmp";
+        if (entry.size() <= name.size() + tail.size() + 1 || entry.compare(0, name.size() + 1, name + ".") != 0 ||
+            entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+            return false;
+        const std::string middle = entry.substr(0, entry.size() - tail.size());
+        const size_t counterDot = middle.rfind('.');
+        const size_t pidDot = counterDot == std::string::npos || counterDot == 0 ? std::string::npos
+                                                                                   : middle.rfind('.', counterDot - 1);
+        if (pidDot == std::string::npos || pidDot < name.size()) return false;
+        const std::string pidText = middle.substr(pidDot + 1, counterDot - pidDot - 1);
+        const std::string counterText = middle.substr(counterDot + 1);
+        auto digits = [](const std::string& t) {
+            return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (!digits(pidText) || !digits(counterText)) return false;
+        const std::string suffix = middle.substr(name.size(), pidDot - name.size());
+        if (suffix.find('/') != std::string::npos || (!suffix.empty() && suffix[0] != '.')) return false;
+        pid = std::strtol(pidText.c_str(), nullptr, 10);
+        return true;
+    };
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        long pid = 0;
+        const std::string entryName = entry->d_name;
+        if (!ownPid(entryName, pid)) continue;
+        // A game that still runs may be about to rename it in (two games on one folder).
+        if (pid == ::getpid() || (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)))
+            continue;
+        const std::string full = folder + "/" + entryName;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        if (sys().unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void FileUtils::setBeforeRenameHookForTesting(std::function<void()> hook) {

@@ -57,10 +57,30 @@ class FileUtils {
     static void setBeforeRenameHookForTesting(std::function<void()> hook);
 
     // Reads a whole regular file, up to `maxBytes`. On failure `errorNumber` holds why: ENOENT
-    // when nothing is there (the one case that means "no file yet"), EISDIR for a folder, EFBIG
-    // past the limit, or what the system said.
+    // when nothing is there (the one case that means "no file yet"), EISDIR for a folder,
+    // kNotAFile for a FIFO, socket or device (opened without waiting for a writer, and refused
+    // by the type of what was opened), EFBIG past the limit, or what the system said.
     static bool readFile(const std::string& path, std::vector<uint8_t>& bytes, int* errorNumber = nullptr,
                          size_t maxBytes = size_t{64} << 20);
+    static constexpr int kNotAFile = -1;
+    // What an error number of readFile means, for a log line.
+    static std::string errorText(int errorNumber);
+
+    // What stands at `path`, found as readFile would open it (a link is followed), without
+    // reading it.
+    enum class Entry { Missing, File, Unreadable, NotAFile };
+    static Entry examine(const std::string& path, int* errorNumber = nullptr);
+
+    // Makes `to` hold what the regular file `from` holds, as a second link to it (it costs no
+    // space, and the old `to` goes in one rename) where the file system allows links, else as an
+    // atomic copy of `bytes`, which must be what `from` holds. `error` as for writeFileAtomically.
+    static bool linkOrCopy(const std::string& from, const std::string& to, const std::vector<uint8_t>& bytes,
+                           std::string* error = nullptr);
+
+    // Removes the temporary files a write to `path` leaves when it is killed on the way
+    // ("NAME.PID.N.tmp", and "NAME.SUFFIX.PID.N.tmp" for the files kept beside it), unless the
+    // process that made them still runs. Returns how many went.
+    static int removeStaleTemporaries(const std::string& path);
 
     // The system calls behind readFile and writeFileAtomically. Tests swap entries to fail a call
     // or to watch the order of the steps; restoreSystemCalls() puts the real ones back.
@@ -72,6 +92,7 @@ class FileUtils {
         int (*close)(int fd);
         int (*rename)(const char* from, const char* to);
         int (*unlink)(const char* path);
+        int (*link)(const char* from, const char* to);
     };
     static SystemCalls& systemCalls();
     static void restoreSystemCalls();

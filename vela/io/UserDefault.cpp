@@ -61,12 +61,15 @@ void UserDefault::setFilePath(const std::string& path) {
 
 void UserDefault::reset() {
     _unreadable = false;
+    _foreign.clear();
     _path.clear();
     _values.clear();
 }
 
 bool UserDefault::load() {
     _unreadable = false;
+    _foreign.clear();
+    FileUtils::removeStaleTemporaries(_path);
     std::vector<uint8_t> bytes;
     int error = 0;
     if (!FileUtils::readFile(_path, bytes, &error)) {
@@ -75,7 +78,7 @@ bool UserDefault::load() {
         // fault (permissions, a folder made by hand) would cost the player their settings.
         _unreadable = true;
         log("vela: settings file %s could not be read (%s); playing on defaults and not writing over it",
-            _path.c_str(), std::strerror(error));
+            _path.c_str(), FileUtils::errorText(error).c_str());
         return false;
     }
     const std::string text(bytes.begin(), bytes.end());
@@ -91,6 +94,7 @@ bool UserDefault::load() {
             if (line != kHeader) {
                 log("vela: settings file %s is not ours; starting from defaults", _path.c_str());
                 _values.clear();
+                _foreign = std::move(bytes);  // kept aside before anything replaces it
                 return false;
             }
             continue;
@@ -118,10 +122,33 @@ bool UserDefault::flush() {
         text += '\n';
     }
     std::string error;
+    if (!_foreign.empty() && !keepForeign()) return false;
     if (!FileUtils::writeFileAtomically(_path, text.data(), text.size(), &error)) {
         log("vela: could not write settings file %s: %s", _path.c_str(), error.c_str());
         return false;
     }
+    return true;
+}
+
+// A file that is not ours may be a player's, or ours from a version to come: it goes to
+// NAME.damaged before the first write replaces it, unless something that is not a file stands
+// there. If it cannot be kept, it is not written over.
+bool UserDefault::keepForeign() {
+    const std::string aside = _path + kDamagedSuffix;
+    int number = 0;
+    const FileUtils::Entry entry = FileUtils::examine(aside, &number);
+    std::string error;
+    if (entry == FileUtils::Entry::NotAFile || entry == FileUtils::Entry::Unreadable) {
+        log("vela: %s is left alone (%s); settings file %s is replaced without a copy", aside.c_str(),
+            FileUtils::errorText(number).c_str(), _path.c_str());
+    } else if (!FileUtils::linkOrCopy(_path, aside, _foreign, &error)) {
+        log("vela: settings file %s not written: it could not be kept as %s (%s)", _path.c_str(), aside.c_str(),
+            error.c_str());
+        _foreign.clear();
+        _unreadable = true;  // the values live in memory for this run
+        return false;
+    }
+    _foreign.clear();
     return true;
 }
 

@@ -4,17 +4,22 @@
 #pragma once
 
 #include <map>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vela {
 
 class UserDefault {
   public:
+    static constexpr const char* kDamagedSuffix = ".damaged";
     static UserDefault* getInstance();
 
     // Loads the file (if it exists) and writes there from now on. "" keeps values in memory.
     // A file that is there but cannot be read is logged once and never written over: the values
-    // live in memory for this run.
+    // live in memory for this run. One that is not a settings file (another header) is kept as
+    // NAME.damaged before the defaults replace it. Temporary files that killed writes left beside
+    // it are removed.
     void setFilePath(const std::string& path);
     const std::string& getFilePath() const { return _path; }
 
@@ -38,9 +43,11 @@ class UserDefault {
   private:
     UserDefault() = default;
     bool load();
+    bool keepForeign();
 
     std::string _path;
     bool _unreadable = false;
+    std::vector<uint8_t> _foreign;  // a file that is not ours, until it is kept aside
     std::map<std::string, std::string> _values;  // typed text: "b:1", "i:42"
 };
 
