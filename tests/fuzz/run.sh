@@ -35,9 +35,13 @@ run_one() {
   local corpus=$work/corpus/$name
   mkdir -p "$corpus"
   cp -n "$work/seeds/$name/"* "$corpus/" 2>/dev/null || true
+  # Every seed whole (a cut seed is a different file): at least 8 KB, else the largest seed.
+  local max_len largest
+  largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -1)
+  max_len=$(( ${largest:-0} > 8192 ? ${largest:-0} : 8192 ))
   # A single allocation over 1 GB is a finding (nothing we read needs a tenth of it); the whole
   # process may grow further over a long campaign.
-  if "$bin/$name" $limit_args -timeout=10 -malloc_limit_mb=1024 -rss_limit_mb=4096 -max_len=8192 \
+  if "$bin/$name" $limit_args -timeout=10 -malloc_limit_mb=1024 -rss_limit_mb=4096 -max_len="$max_len" \
       -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/$name-" \
       "$corpus" >"$work/logs/$name.log" 2>&1; then
     local runs
@@ -51,6 +55,8 @@ run_one() {
 }
 export -f run_one
 limit_args=${limit[*]}
+# The script harness plays the game on the built assets.
+export LANES_FUZZ_ASSETS=$assets
 export bin work limit_args root
 
 status=0
