@@ -400,8 +400,10 @@ TEST_F(KeepSaves, ASaveSucceedsWithOnePageFree) {
     const std::string main = small + "/" + progress::kFileName;
     GameManager* gm = GameManager::getInstance();
     saveAt(gm, 1);
-    saveAt(gm, 2);  // main and .prev, a page each
-    ASSERT_TRUE(fs::exists(main + progress::kPreviousSuffix));
+    saveAt(gm, 2);
+    // A main file of a page and no .prev yet (the first save on a folder, or one tidied by hand):
+    // a copy for .prev would take the one page the save needs.
+    ASSERT_TRUE(fs::remove(main + progress::kPreviousSuffix));
 
     // Fill it, then free one page.
     const std::string filler = small + "/filler";
