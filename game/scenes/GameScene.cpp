@@ -111,6 +111,7 @@ bool GameScene::init() {
 
     setupUI();
     setupCues();
+    setupKeys();
 
     linesLayer->setVisible(false);
     boardLayer->setPositionX(boardLayer->getPositionX() + visible.width);
@@ -265,18 +266,25 @@ void GameScene::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
 
 void GameScene::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {
     if (hintPlaying) return;
-    GameManager* gm = GameManager::getInstance();
     const int from = selectedTileIndex;
     const int tapped = tappedTileIndex;
     selectedTileIndex = -1;
     tappedTileIndex = -1;
-    // The marked block is always the solution's next move, but a record that says otherwise (a
-    // level from the editor) must not teleport a block across the board: the board's rule holds
-    // in the tutorial too.
+    // A tap on a block that cannot move answers with a nudge; the move itself is selectBlock's.
     if (!board.canMove(from)) {
         nudgeBlock(tapped);
         return;
     }
+    selectBlock(from);
+}
+
+void GameScene::selectBlock(int from) {
+    if (hintPlaying) return;
+    GameManager* gm = GameManager::getInstance();
+    // The marked block is always the solution's next move, but a record that says otherwise (a
+    // level from the editor) must not teleport a block across the board: the board's rule holds
+    // in the tutorial too.
+    if (!board.canMove(from)) return;
     if (gm->getIsTutorialMode()) {
         if (from != tutorialTargetTile) return;
         gm->playEffect(kMoveSoundPath);
@@ -379,12 +387,14 @@ void GameScene::enableTouch() {
     leftMenu->setEnabled(true);
     rightMenu->setEnabled(true);
     inputOpened = true;
+    refreshKeyFocus();
 }
 
 void GameScene::disableTouch() {
     touchListener->setEnabled(false);
     leftMenu->setEnabled(false);
     rightMenu->setEnabled(false);
+    refreshKeyFocus();
 }
 
 bool GameScene::isTouchEnabled() const {

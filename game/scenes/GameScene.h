@@ -13,6 +13,7 @@
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
 #include "game/board/Level.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/PopUpDelegate.h"
 #include "game/ui/Style.h"
 #include "vela/2d/Scene.h"
@@ -20,6 +21,8 @@
 
 namespace vela {
 class Event;
+class EventKeyboard;
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Label;
 class Layer;
@@ -50,6 +53,19 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     virtual bool onTouchBegan(vela::Touch* touch, vela::Event* event);
     virtual void onTouchMoved(vela::Touch* touch, vela::Event* event);
     virtual void onTouchEnded(vela::Touch* touch, vela::Event* event);
+    // The move of the block on `tile`, when the rules and the tutorial allow it: what a tap on it
+    // does, and what Enter does on the block with the keyboard focus.
+    void selectBlock(int tile);
+
+    // Keys (defined in GameSceneKeys.cpp): Escape as CLOSE, MENU or SKIP, whichever is there;
+    // Backspace, U and Ctrl+Z as UNDO; R as RESTART; H as HINTS; M switches the music; Tab,
+    // Shift+Tab and the arrows move the focus over the blocks that can move (or the pop-up's
+    // buttons, or SKIP), and Enter and Space press what has it. Each goes through the control's
+    // own action, so it does exactly what the touch does, and only when the touch could.
+    void onKeyPressed(vela::EventKeyboard* event);
+    // The ring follows what can be focused now (after input comes back, a pop-up opens...).
+    void refreshKeyFocus();
+    KeyFocusRing* getKeyFocusRing() const { return keyFocusRing; }
 
     void onPopUpUpdated(vela::Ref* sender, int value) override;
     void onPopUpClosed(vela::Ref* sender) override;
@@ -159,6 +175,13 @@ class GameScene : public vela::Scene, public PopUpDelegate {
 
   protected:
     void setupUI();
+    void setupKeys();
+    // What the keyboard focus may rest on now, and which of the screens below it is.
+    enum KeyFocusContext { kFocusNone, kFocusBoard, kFocusPopUp, kFocusSkip };
+    KeyFocusContext getKeyFocusContext() const;
+    std::vector<FocusTarget> getKeyFocusTargets(KeyFocusContext context) const;
+    void pressKeyFocus();
+    void toggleMusicByKey();
     void setupLines();
     void createTileSprites(int x, int y);
     void startFinishSequence();
@@ -226,6 +249,9 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     SettingsLayer* settingsLayer = nullptr;
     vela::Label* deadEndLabel = nullptr;
     bool deadEndShown = false;
+    KeyFocusRing* keyFocusRing = nullptr;
+    int lastKeyFocusContext = kFocusNone;
+    vela::EventListenerKeyboard* keyListener = nullptr;
     float screenScale = 1.0f;
     float tallInset = 0.0f;
 

@@ -188,7 +188,10 @@ void GameScene::selectSetting(Ref* /*sender*/) {
         Spawn::create(
             TargetedAction::create(dimLayer, FadeTo::create(0.3f, 150)),
             TargetedAction::create(settingsLayer, EaseSineOut::create(MoveTo::create(0.4f, Vec2(0, 0))))),
-        CallFunc::create([popUp] { popUp->enableMenu(); })));
+        CallFunc::create([this, popUp] {
+            popUp->enableMenu();
+            refreshKeyFocus();
+        })));
 }
 
 void GameScene::onPopUpUpdated(Ref* /*sender*/, int /*value*/) {}

@@ -49,6 +49,12 @@ LevelSelectionScene::~LevelSelectionScene() {
         getEventDispatcher()->removeEventListener(touchListener);
         touchListener->release();
     }
+    for (vela::EventListener* listener : {static_cast<vela::EventListener*>(keyListener),
+                                          static_cast<vela::EventListener*>(wheelListener)}) {
+        if (!listener) continue;
+        getEventDispatcher()->removeEventListener(listener);
+        listener->release();
+    }
 }
 
 std::string LevelSelectionScene::getTileFrameName(int n) {
@@ -117,6 +123,7 @@ bool LevelSelectionScene::init() {
     }
 
     setupUI();
+    setupKeys();
     disableTouch();
     return true;
 }
@@ -327,12 +334,16 @@ void LevelSelectionScene::onTouchMoved(vela::Touch* touch, vela::Event* event) {
 void LevelSelectionScene::onTouchEnded(vela::Touch* touch, vela::Event* event) {
     (void)touch;
     (void)event;
-    if (selectedTileIndex != -1) {
-        const int level = kLevelsPerSet * setIndex + tileLevelOffsets[selectedTileIndex];
-        if (GameManager::getInstance()->getLevelStatus(level) != 0) startLevel(level);
-    }
+    const int tile = selectedTileIndex;
     selectedTileIndex = -1;
+    selectLevelTile(tile);
     resetMarkScales();
+}
+
+void LevelSelectionScene::selectLevelTile(int tile) {
+    if (tile < 0 || board.stateAt(tile) < 1) return;
+    const int level = kLevelsPerSet * setIndex + tileLevelOffsets[tile];
+    if (GameManager::getInstance()->getLevelStatus(level) != 0) startLevel(level);
 }
 
 void LevelSelectionScene::startLevel(int level) {
@@ -382,6 +393,7 @@ void LevelSelectionScene::enableTouch() {
     touchListener->setEnabled(true);
     topMenu->setEnabled(true);
     bottomMenu->setEnabled(true);
+    refreshKeyFocus();
 }
 
 void LevelSelectionScene::disableTouch() {
@@ -391,6 +403,7 @@ void LevelSelectionScene::disableTouch() {
     touchListener->setEnabled(false);
     topMenu->setEnabled(false);
     bottomMenu->setEnabled(false);
+    refreshKeyFocus();
 }
 
 bool LevelSelectionScene::isTouchEnabled() const {

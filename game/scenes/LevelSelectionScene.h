@@ -16,13 +16,18 @@
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
 #include "game/board/Level.h"
+#include "game/ui/KeyFocus.h"
 #include "game/ui/Style.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
 
 namespace vela {
 class Event;
+class EventKeyboard;
+class EventListenerKeyboard;
+class EventListenerMouse;
 class EventListenerTouchOneByOne;
+class EventMouse;
 class Label;
 class Layer;
 class LayerColor;
@@ -56,6 +61,18 @@ class LevelSelectionScene : public vela::Scene {
     bool onTouchBegan(vela::Touch* touch, vela::Event* event);
     void onTouchMoved(vela::Touch* touch, vela::Event* event);
     void onTouchEnded(vela::Touch* touch, vela::Event* event);
+    // Starts the level on `tile` unless it is locked: what lifting a finger pressed on it does,
+    // and what Enter does on the level with the keyboard focus.
+    void selectLevelTile(int tile);
+
+    // Keys and the wheel (LevelSelectionSceneKeys.cpp): Left, Right, PageUp, PageDown and the
+    // wheel page as PREV and NEXT do; Tab, Shift+Tab, Up and Down move the focus over the open
+    // levels and Enter or Space starts the one that has it; Escape goes back to the level being
+    // played; M switches the music. Only when a touch could do the same.
+    void onKeyPressed(vela::EventKeyboard* event);
+    void onMouseScroll(vela::EventMouse* event);
+    void refreshKeyFocus();
+    KeyFocusRing* getKeyFocusRing() const { return keyFocusRing; }
 
     // Board geometry on this scene's grid (the shared board rules).
     int getTileIndexForCoord(int x, int y) const;
@@ -99,6 +116,8 @@ class LevelSelectionScene : public vela::Scene {
 
   private:
     void loadThemeColors();
+    void setupKeys();
+    std::vector<FocusTarget> getKeyFocusTargets() const;
     void resetMarkScales();
     void startLevel(int level);
     void page(int step);
@@ -131,4 +150,7 @@ class LevelSelectionScene : public vela::Scene {
     vela::MenuItemLabel* prevItem = nullptr;
     vela::MenuItemLabel* nextItem = nullptr;
     vela::EventListenerTouchOneByOne* touchListener = nullptr;
+    KeyFocusRing* keyFocusRing = nullptr;
+    vela::EventListenerKeyboard* keyListener = nullptr;
+    vela::EventListenerMouse* wheelListener = nullptr;
 };

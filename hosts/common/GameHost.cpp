@@ -253,6 +253,19 @@ void touchGame(TouchPhase phase, int id, float x, float y) {
     }
 }
 
+void keyGame(vela::KeyCode key, int modifiers, bool down) {
+    vela::Director* director = vela::Director::getInstance();
+    if (down) {
+        director->handleKeyDown(key, modifiers);
+    } else {
+        director->handleKeyUp(key, modifiers);
+    }
+}
+
+void wheelGame(float notches) {
+    vela::Director::getInstance()->handleScroll(notches);
+}
+
 void enterBackground() {
     if (vela::Application* app = vela::Application::getInstance()) app->applicationDidEnterBackground();
 }

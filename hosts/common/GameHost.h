@@ -23,7 +23,9 @@
 //     window's picture was lost (exposed, resized, shown again). Once gameEnded(), the host
 //     leaves its loop.
 //  6. Input and life cycle: touchGame() for each finger in frame pixels, origin top-left;
-//     enterBackground() and enterForeground() when the app is hidden and shown again.
+//     keyGame() for each key pressed and released (not the system's repeats), wheelGame() for
+//     the mouse wheel; enterBackground() and enterForeground() when the app is hidden and shown
+//     again.
 //  7. The shutdown: shutDownGame(), then the host closes its surface and sound device.
 //
 // For tests and tools, dumpRunningScene() writes the running scene in the dump format.
@@ -42,6 +44,7 @@
 
 #include "hosts/common/HostAnswers.h"
 #include "hosts/common/SceneDump.h"
+#include "vela/event/KeyCode.h"
 
 namespace vela {
 class Application;
@@ -129,6 +132,12 @@ double gameFrameInterval();
 // 6. A finger in frame pixels, origin top-left.
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 void touchGame(TouchPhase phase, int id, float x, float y);
+// A key went down (or up), with the vela::KeyModifier bits of the modifier keys held. Keys the
+// game has no code for are left out by the host.
+void keyGame(vela::KeyCode key, int modifiers, bool down = true);
+// The mouse wheel turned by `notches` (fractions allowed): positive away from the player,
+// negative toward the player.
+void wheelGame(float notches);
 void enterBackground();
 void enterForeground();
 // A turned or resized screen: the game lays out again for a frame of this size. False, and

@@ -199,6 +199,19 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
             }
             return true;
         }
+        case Command::Verb::Key:
+        case Command::Verb::Wheel:
+            if (_inBackground) {
+                vela::log("lanes-headless: %s not delivered, the game is in the background\n",
+                          command.verb == Command::Verb::Key ? "key" : "wheel");
+            } else if (command.verb == Command::Verb::Key) {
+                host::keyGame(command.key, command.modifiers, true);
+                host::keyGame(command.key, command.modifiers, false);
+            } else {
+                host::wheelGame(command.notches);
+            }
+            advanceFrames(1);
+            return true;
         case Command::Verb::Background:
             // As on a device, the fingers held down when the app leaves are lost to it.
             for (int finger = 0; finger <= kMaxFinger; ++finger) {

@@ -21,6 +21,33 @@ constexpr double kFarthestPixel = 100000.0;
 // A day of frames is more than any script means, and keeps the frame count a whole number the
 // driver can count to.
 constexpr double kLongestWait = 24.0 * 60.0 * 60.0;
+constexpr double kMostNotches = 1000.0;
+
+struct KeyName {
+    const char* name;
+    vela::KeyCode key;
+    int modifiers;
+};
+
+const KeyName kKeyNames[] = {
+    {"Escape", vela::KeyCode::ESCAPE, 0},
+    {"Backspace", vela::KeyCode::BACKSPACE, 0},
+    {"Enter", vela::KeyCode::ENTER, 0},
+    {"Space", vela::KeyCode::SPACE, 0},
+    {"Tab", vela::KeyCode::TAB, 0},
+    {"Shift+Tab", vela::KeyCode::TAB, vela::KeyModifier::SHIFT},
+    {"Left", vela::KeyCode::LEFT, 0},
+    {"Right", vela::KeyCode::RIGHT, 0},
+    {"Up", vela::KeyCode::UP, 0},
+    {"Down", vela::KeyCode::DOWN, 0},
+    {"PageUp", vela::KeyCode::PAGE_UP, 0},
+    {"PageDown", vela::KeyCode::PAGE_DOWN, 0},
+    {"Ctrl+Z", vela::KeyCode::Z, vela::KeyModifier::CTRL},
+    {"U", vela::KeyCode::U, 0},
+    {"R", vela::KeyCode::R, 0},
+    {"H", vela::KeyCode::H, 0},
+    {"M", vela::KeyCode::M, 0},
+};
 
 bool parseNumber(const std::string& word, double& value) {
     if (word.empty()) return false;
@@ -118,6 +145,30 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
         out.argument = restAfterVerb(text);
         return true;
     }
+    if (verb == "key") {
+        if (argc != 1) return fail("key needs one key name (" + keyNames() + ")");
+        for (const KeyName& k : kKeyNames) {
+            if (words[1] != k.name) continue;
+            out.verb = Command::Verb::Key;
+            out.key = k.key;
+            out.modifiers = k.modifiers;
+            return true;
+        }
+        return fail("key: unknown key '" + words[1] + "' (" + keyNames() + ")");
+    }
+    if (verb == "wheel") {
+        double notches = 0;
+        if (argc != 1 || !parseNumber(words[1], notches)) {
+            return fail("wheel needs a number of notches (negative: toward the player)");
+        }
+        if (notches == 0 || std::fabs(notches) > kMostNotches) {
+            return fail("wheel: the notches are a number other than 0, at most " +
+                        std::to_string(static_cast<int>(kMostNotches)) + " either way");
+        }
+        out.verb = Command::Verb::Wheel;
+        out.notches = static_cast<float>(notches);
+        return true;
+    }
     if (verb == "shot") {
         if (argc == 0) return fail("shot needs a file name");
         out.verb = Command::Verb::Shot;
@@ -143,7 +194,13 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
         return true;
     }
     return fail("unknown command '" + verb +
-                "' (wait, tap, down, move, up, tap-node, background, foreground, shot, dump, quit)");
+                "' (wait, tap, down, move, up, tap-node, key, wheel, background, foreground, shot, dump, quit)");
+}
+
+std::string keyNames() {
+    std::string names;
+    for (const KeyName& k : kKeyNames) names += std::string(names.empty() ? "" : ", ") + k.name;
+    return names;
 }
 
 bool scriptTakesShots(const std::string& script) {

@@ -1,16 +1,33 @@
 // The headless driver's script: one command per line, '#' starts a comment.
 //   wait SECONDS | tap X Y | down X Y [ID] | move X Y [ID] | up X Y [ID] | tap-node NAME
-//   background | foreground | shot FILE.png | dump [FILE] | quit
+//   key NAME | wheel NOTCHES | background | foreground | shot FILE.png | dump [FILE] | quit
 // Coordinates are frame pixels, origin top-left. ID is a finger number (default 0), so that a
 // script can hold several fingers; tap is always finger 0.
 #pragma once
 
 #include <string>
 
+#include "vela/event/KeyCode.h"
+
 namespace lanes::headless {
 
 struct Command {
-    enum class Verb { None, Wait, Tap, Down, Move, Up, TapNode, Background, Foreground, Shot, Dump, Quit };
+    enum class Verb {
+        None,
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        TapNode,
+        Key,
+        Wheel,
+        Background,
+        Foreground,
+        Shot,
+        Dump,
+        Quit
+    };
     Verb verb = Verb::None;  // None: a blank or comment line
     int line = 0;
     double seconds = 0.0;
@@ -18,7 +35,13 @@ struct Command {
     float y = 0.0f;
     int finger = 0;
     std::string argument;  // node name or file name
+    vela::KeyCode key = vela::KeyCode::NONE;  // key: the key and the modifiers held with it
+    int modifiers = 0;
+    float notches = 0.0f;  // wheel: positive away from the player, negative toward
 };
+
+// The names `key` takes, as "Escape", "Shift+Tab", "Ctrl+Z", joined by ", ".
+std::string keyNames();
 
 // Parses one line (without its newline). False with a message such as
 // "line 3: wait needs a number of seconds, got 'soon'" when the line is not a command.

@@ -1,6 +1,7 @@
 #include "vela/2d/Menu.h"
 
 #include "vela/2d/Label.h"
+#include "vela/base/Director.h"
 #include "vela/event/EventDispatcher.h"
 #include "vela/event/EventListener.h"
 
@@ -246,6 +247,24 @@ MenuItem* Menu::getItemForTouch(const Vec2& worldPoint) const {
         if (item->getTouchRect().containsPoint(local)) return item;
     }
     return nullptr;
+}
+
+bool Menu::canPress(const MenuItem* item) const {
+    if (!item || item->getParent() != this || !_enabled || !isRunning() || !isVisibleInWorld()) return false;
+    if (!item->isVisible() || !item->isEnabled()) return false;
+    const Rect area = getNodeToWorldTransform().applyToRect(item->getTouchRect());
+    Director* director = Director::getInstance();
+    const Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+    return area.getMaxX() > screen.getMinX() && area.getMinX() < screen.getMaxX() &&
+           area.getMaxY() > screen.getMinY() && area.getMinY() < screen.getMaxY();
+}
+
+bool Menu::pressItem(MenuItem* item) {
+    if (!canPress(item)) return false;
+    retain();
+    item->activate();
+    release();
+    return true;
 }
 
 bool Menu::onTouchBegan(Touch* touch) {

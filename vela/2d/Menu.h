@@ -130,6 +130,12 @@ class Menu : public Layer {
     // The item whose touch area holds a design point, front-most first; null if none.
     MenuItem* getItemForTouch(const Vec2& worldPoint) const;
 
+    // Whether a finger could press `item` now: the menu running, enabled and shown, the item one
+    // of its own, shown and enabled, and its touch area at least partly on the visible screen.
+    bool canPress(const MenuItem* item) const;
+    // A press from a key: activates `item` as a finger lifted over it would, when canPress.
+    bool pressItem(MenuItem* item);
+
   private:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);

@@ -1,6 +1,7 @@
 #include "vela/base/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vela/2d/Scene.h"
 #include "vela/2d/SpriteFrameCache.h"
@@ -218,6 +219,19 @@ void Director::handleTouchCancel(int id, float x, float y) {
     _touchQueue.push_back({EventTouch::Code::CANCELLED, id, x, y});
 }
 
+void Director::handleKeyDown(KeyCode key, int modifiers) {
+    if (key == KeyCode::NONE) return;
+    _touchQueue.push_back({EventTouch::Code::BEGAN, 0, 0, 0, TouchRecord::Kind::KEY_DOWN, key, modifiers});
+}
+void Director::handleKeyUp(KeyCode key, int modifiers) {
+    if (key == KeyCode::NONE) return;
+    _touchQueue.push_back({EventTouch::Code::ENDED, 0, 0, 0, TouchRecord::Kind::KEY_UP, key, modifiers});
+}
+void Director::handleScroll(float notches) {
+    if (notches == 0.0f || !std::isfinite(notches)) return;  // nothing turned, or not a number
+    _touchQueue.push_back({EventTouch::Code::MOVED, 0, 0, notches, TouchRecord::Kind::SCROLL});
+}
+
 void Director::dispatchQueuedTouches() {
     if (_touchQueue.empty()) return;
     _touchBatch.swap(_touchQueue);
@@ -226,6 +240,16 @@ void Director::dispatchQueuedTouches() {
 }
 
 void Director::deliverTouch(const TouchRecord& record) {
+    if (record.kind == TouchRecord::Kind::KEY_DOWN || record.kind == TouchRecord::Kind::KEY_UP) {
+        EventKeyboard event(record.key, record.modifiers, record.kind == TouchRecord::Kind::KEY_DOWN);
+        _eventDispatcher->dispatchKey(&event);
+        return;
+    }
+    if (record.kind == TouchRecord::Kind::SCROLL) {
+        EventMouse event(record.y);
+        _eventDispatcher->dispatchMouse(&event);
+        return;
+    }
     const Vec2 point = _view ? _view->convertFrameToDesign(record.x, record.y) : Vec2(record.x, record.y);
     auto found = std::find_if(_activeTouches.begin(), _activeTouches.end(),
                               [&](Touch* t) { return t->getId() == record.id; });

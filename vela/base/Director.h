@@ -7,7 +7,7 @@
 // drained. The scene is drawn into the draw list and handed to the renderer (if any) only when
 // something drawn has changed since the last frame drawn (see Redraw.h) or a transition runs; the
 // last frame stays on screen otherwise. While the frame loop is stopped (the app is in the
-// background) step() only delivers touches and drains the pool: no updates, no actions, no drawing.
+// background) step() only delivers input and drains the pool: no updates, no actions, no drawing.
 //
 // A host may skip steps while the director is still (isStill()): nothing moves, nothing is due
 // every frame and nothing waits to be drawn, so the frames it skips would change nothing. It
@@ -107,7 +107,13 @@ class Director {
     void handleTouchMove(int id, float frameX, float frameY);
     void handleTouchEnd(int id, float frameX, float frameY);
     void handleTouchCancel(int id, float frameX, float frameY);
-    // Delivers queued touches now (step() does this after the update).
+    // --- keys and the mouse wheel from the host, queued with the touches in the order they came.
+    // `modifiers` is a set of KeyModifier bits; `notches` of the wheel are positive away from
+    // the player.
+    void handleKeyDown(KeyCode key, int modifiers);
+    void handleKeyUp(KeyCode key, int modifiers);
+    void handleScroll(float notches);
+    // Delivers queued touches, keys and wheel turns now (step() does this after the update).
     void dispatchQueuedTouches();
 
     // Drops every scene, listener, action, timer and cache (tests; the host at exit).
@@ -116,9 +122,13 @@ class Director {
   private:
     Director();
     struct TouchRecord {
+        enum class Kind { TOUCH, KEY_DOWN, KEY_UP, SCROLL };
         EventTouch::Code code;
         int id;
-        float x, y;
+        float x, y;  // the touch's point; y is the wheel's notches
+        Kind kind = Kind::TOUCH;
+        KeyCode key = KeyCode::NONE;
+        int modifiers = 0;
     };
     void setNextScene();
     void deliverTouch(const TouchRecord& record);

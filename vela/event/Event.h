@@ -1,9 +1,10 @@
-// Events: touches and named custom events.
+// Events: touches, keys, the mouse wheel and named custom events.
 #pragma once
 
 #include <string>
 
 #include "vela/base/Ref.h"
+#include "vela/event/KeyCode.h"
 #include "vela/math/Types.h"
 
 namespace vela {
@@ -34,7 +35,7 @@ class Touch : public Ref {
 
 class Event {
   public:
-    enum class Type { TOUCH, CUSTOM };
+    enum class Type { TOUCH, KEYBOARD, MOUSE, CUSTOM };
     explicit Event(Type type) : _type(type) {}
     virtual ~Event() = default;
 
@@ -60,6 +61,32 @@ class EventTouch : public Event {
 
   private:
     Code _code;
+};
+
+// A key pressed or released.
+class EventKeyboard : public Event {
+  public:
+    EventKeyboard(KeyCode key, int modifiers, bool pressed)
+        : Event(Type::KEYBOARD), _key(key), _modifiers(modifiers), _pressed(pressed) {}
+    KeyCode getKeyCode() const { return _key; }
+    int getModifiers() const { return _modifiers; }
+    bool hasModifier(int modifier) const { return (_modifiers & modifier) != 0; }
+    bool isPressed() const { return _pressed; }
+
+  private:
+    KeyCode _key;
+    int _modifiers;
+    bool _pressed;
+};
+
+// The mouse wheel turned: notches, positive away from the player (scrolling up), negative toward.
+class EventMouse : public Event {
+  public:
+    explicit EventMouse(float scrollY) : Event(Type::MOUSE), _scrollY(scrollY) {}
+    float getScrollY() const { return _scrollY; }
+
+  private:
+    float _scrollY;
 };
 
 // A named event with user data owned by the sender (the host bridge attaches a ValueMap*).

@@ -128,6 +128,14 @@ void EventDispatcher::sweep() {
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     if (event->getType() == Event::Type::TOUCH) return;  // touches come through dispatchTouch
+    if (event->getType() == Event::Type::KEYBOARD) {
+        dispatchKey(static_cast<EventKeyboard*>(event));
+        return;
+    }
+    if (event->getType() == Event::Type::MOUSE) {
+        dispatchMouse(static_cast<EventMouse*>(event));
+        return;
+    }
     auto* custom = static_cast<EventCustom*>(event);
     ++_dispatching;
     // Lowest fixed priority first, equal ones in the order they were added. A local list: a
@@ -168,7 +176,7 @@ void EventDispatcher::collectSceneGraphOrder(Node* node) {
     for (; i < children.size(); ++i) collectSceneGraphOrder(children[i]);
 }
 
-void EventDispatcher::sortTouchListeners() {
+void EventDispatcher::sortListeners(EventListener::Type type) {
     _touchOrder.clear();
     _visitOrder.clear();
     bool anySceneGraph = false;
@@ -183,9 +191,9 @@ void EventDispatcher::sortTouchListeners() {
                 if (l->_node == _visitOrder[rank]) l->_rank = static_cast<int>(rank);
     }
     for (EventListener* l : _listeners) {
-        if (l->_removed || l->_type != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+        if (l->_removed || l->_type != type) continue;
         if (l->_node && (l->_rank < 0 || !l->_node->isRunning())) continue;
-        _touchOrder.push_back(static_cast<EventListenerTouchOneByOne*>(l));
+        _touchOrder.push_back(l);
     }
     // Negative fixed priorities, then the scene graph front to back, then positive priorities.
     auto before = [](const EventListener* a, const EventListener* b) {
@@ -197,7 +205,7 @@ void EventDispatcher::sortTouchListeners() {
                (a->_fixedPriority == b->_fixedPriority && a->_order < b->_order);
     };
     for (size_t i = 1; i < _touchOrder.size(); ++i) {
-        EventListenerTouchOneByOne* l = _touchOrder[i];
+        EventListener* l = _touchOrder[i];
         size_t j = i;
         while (j > 0 && before(l, _touchOrder[j - 1])) {
             _touchOrder[j] = _touchOrder[j - 1];
@@ -215,9 +223,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
     if (code == EventTouch::Code::BEGAN) {
         // A second finger while the first is held would steal or cancel its press.
         if (_touchEnabled && !_heldTouch) {
-            sortTouchListeners();
+            sortListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
             for (size_t i = 0; i < _touchOrder.size(); ++i) {
-                EventListenerTouchOneByOne* l = _touchOrder[i];
+                auto* l = static_cast<EventListenerTouchOneByOne*>(_touchOrder[i]);
                 if (l->_removed || !l->_enabled || !l->onTouchBegan) continue;
                 event.setCurrentTarget(l->_node);
                 const bool claimed = l->onTouchBegan(touch, &event);
@@ -255,6 +263,40 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
     sweep();
 }
 
+void EventDispatcher::dispatchKey(EventKeyboard* event) {
+    if (!event || !_touchEnabled) return;
+    ++_dispatching;
+    sortListeners(EventListener::Type::KEYBOARD);
+    // A local copy: a callback may dispatch again (and sort the scratch list over).
+    const std::vector<EventListener*> order = _touchOrder;
+    for (EventListener* base : order) {
+        auto* l = static_cast<EventListenerKeyboard*>(base);
+        if (l->_removed || !l->_enabled) continue;
+        event->setCurrentTarget(l->_node);
+        if (event->isPressed() && l->onKeyPressed) l->onKeyPressed(event);
+        if (!event->isPressed() && l->onKeyReleased) l->onKeyReleased(event);
+        if (event->isStopped()) break;
+    }
+    --_dispatching;
+    sweep();
+}
+
+void EventDispatcher::dispatchMouse(EventMouse* event) {
+    if (!event || !_touchEnabled) return;
+    ++_dispatching;
+    sortListeners(EventListener::Type::MOUSE);
+    const std::vector<EventListener*> order = _touchOrder;
+    for (EventListener* base : order) {
+        auto* l = static_cast<EventListenerMouse*>(base);
+        if (l->_removed || !l->_enabled || !l->onMouseScroll) continue;
+        event->setCurrentTarget(l->_node);
+        l->onMouseScroll(event);
+        if (event->isStopped()) break;
+    }
+    --_dispatching;
+    sweep();
+}
+
 void EventDispatcher::collectClaimants(Touch* touch, std::vector<EventListenerTouchOneByOne*>& order) {
     auto claims = [touch](const EventListener* base) {
         if (base->_type != EventListener::Type::TOUCH_ONE_BY_ONE) return false;
@@ -267,9 +309,9 @@ void EventDispatcher::collectClaimants(Touch* touch, std::vector<EventListenerTo
     // Several listeners share the touch: they hear its moves and its end front-most first, as
     // they heard its start, so that one of them may cancel it for those behind.
     if (count > 1) {
-        sortTouchListeners();
-        for (EventListenerTouchOneByOne* l : _touchOrder)
-            if (claims(l)) order.push_back(l);
+        sortListeners(EventListener::Type::TOUCH_ONE_BY_ONE);
+        for (EventListener* l : _touchOrder)
+            if (claims(l)) order.push_back(static_cast<EventListenerTouchOneByOne*>(l));
     }
     // The rest (a listener switched off, removed or whose node has left the scene) in the order
     // they were added; they only drop the touch.

@@ -1,10 +1,12 @@
-// Delivers touches and custom events to listeners.
+// Delivers touches, keys, the mouse wheel and custom events to listeners.
 //
 // Touch order: listeners with a fixed priority below 0 first (ascending), then scene-graph
 // listeners front-most node first (the reverse of draw order), then fixed priorities above 0.
 // Scene-graph listeners only hear while their node is in the running scene.
 // Adding or removing listeners from inside a callback is safe: a removed listener is not called
 // again, an added one first hears the next event.
+// Keys and the wheel go to their listeners in the same order as touches, every one of them
+// unless one stops the event.
 // One finger at a time: while a touch that some listener took is held, a touch that begins
 // reaches no listener (neither it nor its moves and end); the first touch's end frees the screen.
 #pragma once
@@ -45,7 +47,12 @@ class EventDispatcher : public Ref {
     // Ends `touch` for every listener that claimed it except `keep` (they get cancelled).
     void cancelTouch(Touch* touch, EventListener* keep);
 
-    // While disabled (during a scene transition) no touches are delivered; custom events still are.
+    // Key and wheel entry points (the director calls these).
+    void dispatchKey(EventKeyboard* event);
+    void dispatchMouse(EventMouse* event);
+
+    // While disabled (during a scene transition) no touches, keys or wheel turns are delivered;
+    // custom events still are.
     void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
     bool isTouchEnabled() const { return _touchEnabled; }
 
@@ -55,7 +62,8 @@ class EventDispatcher : public Ref {
 
   private:
     void addListener(EventListener* listener);
-    void sortTouchListeners();
+    // The listeners of one kind in the order they hear an event, into _touchOrder.
+    void sortListeners(EventListener::Type type);
     // The listeners holding `touch`, in the order they are to hear its moves and end.
     void collectClaimants(Touch* touch, std::vector<EventListenerTouchOneByOne*>& order);
     void collectSceneGraphOrder(Node* node);
@@ -64,7 +72,7 @@ class EventDispatcher : public Ref {
 
     std::vector<EventListener*> _listeners;
     std::vector<EventListener*> _pending;
-    std::vector<EventListenerTouchOneByOne*> _touchOrder;  // scratch, reused per dispatch
+    std::vector<EventListener*> _touchOrder;  // scratch, reused per dispatch
     std::vector<Node*> _visitOrder;                        // scratch
     unsigned _nextOrder = 1;
     int _dispatching = 0;

@@ -14,6 +14,18 @@ bool EventListenerTouchOneByOne::hasClaimed(const Touch* touch) const {
     return std::find(_claimed.begin(), _claimed.end(), touch) != _claimed.end();
 }
 
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    auto* listener = new EventListenerKeyboard();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerMouse* EventListenerMouse::create() {
+    auto* listener = new EventListenerMouse();
+    listener->autorelease();
+    return listener;
+}
+
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  std::function<void(EventCustom*)> callback) {
     auto* listener = new EventListenerCustom();

@@ -14,7 +14,7 @@ class Node;
 
 class EventListener : public Ref {
   public:
-    enum class Type { TOUCH_ONE_BY_ONE, CUSTOM };
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD, MOUSE, CUSTOM };
 
     Type getType() const { return _type; }
     // A disabled listener receives nothing (and loses any touches it had claimed).
@@ -61,6 +61,28 @@ class EventListenerTouchOneByOne : public EventListener {
     friend class EventDispatcher;
     bool _swallow = false;
     std::vector<const Touch*> _claimed;
+};
+
+// Keys: heard in the order touches are offered (see EventDispatcher); a listener may stop a key
+// from reaching those after it with event->stopPropagation().
+class EventListenerKeyboard : public EventListener {
+  public:
+    static EventListenerKeyboard* create();
+    std::function<void(EventKeyboard*)> onKeyPressed;
+    std::function<void(EventKeyboard*)> onKeyReleased;
+
+  private:
+    EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+};
+
+// The mouse wheel, in the same order as keys.
+class EventListenerMouse : public EventListener {
+  public:
+    static EventListenerMouse* create();
+    std::function<void(EventMouse*)> onMouseScroll;
+
+  private:
+    EventListenerMouse() : EventListener(Type::MOUSE) {}
 };
 
 class EventListenerCustom : public EventListener {
