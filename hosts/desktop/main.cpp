@@ -17,6 +17,7 @@
 #include "game/app/GameApplication.h"
 #include "hosts/common/GameHost.h"
 #include "hosts/common/HostCipher.h"
+#include "hosts/desktop/KeyInput.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Window.h"
@@ -252,7 +253,7 @@ int main(int argc, char** argv) {
                     what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) {
                     host::redrawGame();
                 }
-            } else {
+            } else if (!desktop::handleKeyInput(event)) {
                 touches.handle(event);
             }
             have = SDL_PollEvent(&event) != 0;

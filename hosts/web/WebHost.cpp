@@ -147,6 +147,51 @@ void WebHost::touch(int phase, int id, float x, float y) {
     host::touchGame(phase >= 0 && phase < 3 ? kPhases[phase] : host::TouchPhase::Cancelled, id, x, y);
 }
 
+void WebHost::key(int domCode, int modifiers, bool down) {
+    if (!_running) return;
+    const vela::KeyCode key = keyCodeForDom(domCode);
+    if (key != vela::KeyCode::NONE) host::keyGame(key, modifiers, down);
+}
+
+void WebHost::wheel(float notches) {
+    if (_running) host::wheelGame(notches);
+}
+
+vela::KeyCode WebHost::keyCodeForDom(int code) {
+    using vela::KeyCode;
+    if (code >= 65 && code <= 90) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code - 65));
+    switch (code) {
+        case 27:
+            return KeyCode::ESCAPE;
+        case 8:
+            return KeyCode::BACKSPACE;
+        case 13:
+            return KeyCode::ENTER;
+        case 32:
+            return KeyCode::SPACE;
+        case 9:
+            return KeyCode::TAB;
+        case 37:
+            return KeyCode::LEFT;
+        case 38:
+            return KeyCode::UP;
+        case 39:
+            return KeyCode::RIGHT;
+        case 40:
+            return KeyCode::DOWN;
+        case 33:
+            return KeyCode::PAGE_UP;
+        case 34:
+            return KeyCode::PAGE_DOWN;
+        case 36:
+            return KeyCode::HOME;
+        case 35:
+            return KeyCode::END;
+        default:
+            return KeyCode::NONE;
+    }
+}
+
 void WebHost::setHidden(bool hidden) {
     if (!_running || hidden == _hidden) return;
     _hidden = hidden;
@@ -216,6 +261,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_relayout(int width, int height) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_touch(int phase, int id, float x, float y) {
     lanes::web::WebHost::instance().touch(phase, id, x, y);
+}
+
+// A key by its DOM key code, with the modifier bits of vela::KeyModifier (web_library.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_key(int code, int modifiers, int down) {
+    lanes::web::WebHost::instance().key(code, modifiers, down != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_wheel(float notches) {
+    lanes::web::WebHost::instance().wheel(notches);
 }
 
 // Frames that drew since the start, for the page's tests: lanes.framesDrawn in JavaScript. An

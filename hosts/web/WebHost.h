@@ -11,6 +11,7 @@
 #include <string>
 
 #include "hosts/web/WebAudioBackend.h"
+#include "vela/event/KeyCode.h"
 
 namespace vela {
 class GLRenderer;
@@ -34,6 +35,10 @@ class WebHost {
 
     // Pointer input in frame pixels, origin top-left: phase 0 down, 1 move, 2 up, 3 cancel.
     void touch(int phase, int id, float x, float y);
+    // A key by its DOM key code ("keyCode": 27 Escape, 65 A...), and the wheel in notches.
+    void key(int domCode, int modifiers, bool down);
+    void wheel(float notches);
+    static vela::KeyCode keyCodeForDom(int code);
     void setHidden(bool hidden);
     // A frame of another size (a turned or resized screen), taken at the start of a frame.
     void resize(int width, int height);

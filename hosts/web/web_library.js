@@ -375,6 +375,44 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointercancel', function(e) { send(3, e); });
     canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
     window.addEventListener('keydown', LanesWeb.unlockAudio);
+    // Keys go to the game by their DOM key codes (the game maps them); the browser's own use of
+    // a key the game takes (Tab, the arrows, Space scrolling) is prevented, shortcuts with Ctrl,
+    // Alt or the command key are left alone except Ctrl+Z. A held key's repeats are not sent.
+    var keyCodes = {Escape: 27, Esc: 27, Backspace: 8, Enter: 13, ' ': 32, Spacebar: 32, Tab: 9,
+      ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Left: 37, Up: 38, Right: 39, Down: 40,
+      PageUp: 33, PageDown: 34, Home: 36, End: 35};
+    var keyCodeOf = function(e) {
+      if (keyCodes[e.key] !== undefined) return keyCodes[e.key];
+      if (e.key && e.key.length === 1) {
+        var c = e.key.toUpperCase().charCodeAt(0);
+        if (c >= 65 && c <= 90) return c;
+      }
+      return 0;
+    };
+    var sendKey = function(e, down) {
+      var code = keyCodeOf(e);
+      if (!code) return;
+      var modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      var shortcut = (modifiers & 14) !== 0 && !(code === 90 && (modifiers & 10) !== 0);
+      if (shortcut) return;
+      e.preventDefault();
+      if (e.repeat) return;
+      _lanes_web_key(code, modifiers, down ? 1 : 0);
+    };
+    window.addEventListener('keydown', function(e) { sendKey(e, true); });
+    window.addEventListener('keyup', function(e) { sendKey(e, false); });
+    // The wheel in notches, positive away from the player: pixels and lines are added up to
+    // whole notches, so a touchpad's many small steps turn it as a mouse's notches do.
+    var wheelSum = 0;
+    canvas.addEventListener('wheel', function(e) {
+      e.preventDefault();
+      var perNotch = e.deltaMode === 1 ? 3 : (e.deltaMode === 2 ? 1 : 100);
+      wheelSum -= e.deltaY / perNotch;
+      var whole = wheelSum > 0 ? Math.floor(wheelSum) : Math.ceil(wheelSum);
+      if (whole === 0) return;
+      wheelSum -= whole;
+      _lanes_web_wheel(whole);
+    }, {passive: false});
     // A new frame from the page: its artwork class first (another class is fetched now, or
     // found in the worker's cache), then the game lays out again. Only the last one asked for
     // counts.
