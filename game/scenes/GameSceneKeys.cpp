@@ -31,9 +31,10 @@ bool isPlain(const EventKeyboard& key) {
 
 void GameScene::setupKeys() {
     // The ring must read on the background and on every block it goes around.
-    keyFocusRing = KeyFocusRing::create(getRingColor(
-        {themeColors[kThemeInterface1], themeColors[kThemeInterface2], Color3B(255, 255, 255), Color3B(24, 24, 24)},
-        {themeColors[kThemeBackground], getTileColor(0), getTileColor(1), getTileColor(2)}));
+    keyFocusRing = KeyFocusRing::create(
+        getRingColor({themeColors[kThemeInterface1], themeColors[kThemeInterface2], Color3B(255, 255, 255),
+                      Color3B(24, 24, 24)},
+                     {themeColors[kThemeBackground], getTileColor(0), getTileColor(1), getTileColor(2)}));
     // Above the pop-up, which was added at the same depth before it.
     addChild(keyFocusRing, kOverlayZOrder);
     keyListener = EventListenerKeyboard::create();
@@ -65,7 +66,8 @@ std::vector<FocusTarget> GameScene::getKeyFocusTargets(KeyFocusContext context) 
                 const Vec2 face = boardLayer->convertToWorldSpace(getTilePositionForIndex(tile) +
                                                                   Vec2(0, static_cast<float>(dotLift)));
                 targets.push_back(
-                    {tile, Rect(face.x - tileWidth / 2, face.y - tileHeight / 2, tileWidth, tileHeight), true});
+                    {tile, Rect(face.x - tileWidth / 2, face.y - tileHeight / 2, tileWidth, tileHeight),
+                     true});
             }
             break;
         }
@@ -89,7 +91,8 @@ void GameScene::refreshKeyFocus() {
     if (!keyFocusRing) return;
     const KeyFocusContext context = getKeyFocusContext();
     // A pop-up opened again starts on its first button.
-    if (context == kFocusPopUp && lastKeyFocusContext != kFocusPopUp) keyFocusRing->forgetContext(kFocusPopUp);
+    if (context == kFocusPopUp && lastKeyFocusContext != kFocusPopUp)
+        keyFocusRing->forgetContext(kFocusPopUp);
     lastKeyFocusContext = context;
     if (!keyFocusRing->isActive()) {
         keyFocusRing->setVisible(false);

@@ -49,8 +49,8 @@ LevelSelectionScene::~LevelSelectionScene() {
         getEventDispatcher()->removeEventListener(touchListener);
         touchListener->release();
     }
-    for (vela::EventListener* listener : {static_cast<vela::EventListener*>(keyListener),
-                                          static_cast<vela::EventListener*>(wheelListener)}) {
+    for (vela::EventListener* listener :
+         {static_cast<vela::EventListener*>(keyListener), static_cast<vela::EventListener*>(wheelListener)}) {
         if (!listener) continue;
         getEventDispatcher()->removeEventListener(listener);
         listener->release();

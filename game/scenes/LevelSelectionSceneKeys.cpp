@@ -18,9 +18,10 @@ constexpr int kFocusLevels = 1;
 
 void LevelSelectionScene::setupKeys() {
     // The ring must read on the background and on every block it goes around.
-    keyFocusRing = KeyFocusRing::create(getRingColor(
-        {themeColors[kThemeInterface1], themeColors[kThemeInterface2], vela::Color3B(255, 255, 255), vela::Color3B(24, 24, 24)},
-        {themeColors[kThemeBackground], getTileColor(0), getTileColor(1), getTileColor(2)}));
+    keyFocusRing = KeyFocusRing::create(
+        getRingColor({themeColors[kThemeInterface1], themeColors[kThemeInterface2],
+                      vela::Color3B(255, 255, 255), vela::Color3B(24, 24, 24)},
+                     {themeColors[kThemeBackground], getTileColor(0), getTileColor(1), getTileColor(2)}));
     addChild(keyFocusRing, kOverlayZOrder - 1);  // under the page overlay, which hides the board
     keyListener = vela::EventListenerKeyboard::create();
     keyListener->retain();
@@ -60,7 +61,8 @@ void LevelSelectionScene::onKeyPressed(vela::EventKeyboard* event) {
     const bool ringWasShown = keyFocusRing->isVisible();
     keyFocusRing->activate();
     refreshKeyFocus();
-    if (event->hasModifier(vela::KeyModifier::CTRL | vela::KeyModifier::ALT | vela::KeyModifier::META)) return;
+    if (event->hasModifier(vela::KeyModifier::CTRL | vela::KeyModifier::ALT | vela::KeyModifier::META))
+        return;
 
     switch (event->getKeyCode()) {
         case vela::KeyCode::LEFT:

@@ -129,7 +129,8 @@ int moveFocus(const std::vector<FocusTarget>& targets, int current, FocusMove mo
     return targets[next].id;
 }
 
-vela::Color3B getRingColor(const std::vector<vela::Color3B>& candidates, const std::vector<vela::Color3B>& under) {
+vela::Color3B getRingColor(const std::vector<vela::Color3B>& candidates,
+                           const std::vector<vela::Color3B>& under) {
     vela::Color3B best = candidates.empty() ? vela::Color3B() : candidates.front();
     double bestLowest = -1.0;
     for (const vela::Color3B& c : candidates) {

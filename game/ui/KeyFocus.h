@@ -23,8 +23,8 @@ class Sprite;
 }  // namespace vela
 
 struct FocusTarget {
-    int id = -1;      // the scene's own key for it: a tile index, a button's place in its menu
-    vela::Rect rect;  // world design points
+    int id = -1;           // the scene's own key for it: a tile index, a button's place in its menu
+    vela::Rect rect;       // world design points
     bool diamond = false;  // a block or level tile, ringed by its outline; else a box around it
 };
 
@@ -45,7 +45,8 @@ int moveFocus(const std::vector<FocusTarget>& targets, int current, FocusMove mo
 
 // Of `candidates`, the colour that reads best against every colour of `under` (the background
 // and what the ring goes around): the highest of the lowest contrast ratios.
-vela::Color3B getRingColor(const std::vector<vela::Color3B>& candidates, const std::vector<vela::Color3B>& under);
+vela::Color3B getRingColor(const std::vector<vela::Color3B>& candidates,
+                           const std::vector<vela::Color3B>& under);
 
 class KeyFocusRing : public vela::Node {
   public:

@@ -6,7 +6,8 @@ namespace lanes::desktop {
 
 vela::KeyCode keyCodeFor(SDL_Keycode key) {
     using vela::KeyCode;
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:  // a device's back button

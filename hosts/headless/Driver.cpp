@@ -246,6 +246,8 @@ bool Driver::dump(std::ostream& out) const {
     // a line of another kind).
     out << "{\"name\":\"\",\"kind\":\"Frames\",\"drawn\":" << host::gameFramesDrawn()
         << ",\"stepped\":" << host::gameFramesStepped() << "}\n";
+    // A tool reading the answer to its dump waits for this line.
+    out.flush();
     return static_cast<bool>(out);
 }
 

@@ -193,8 +193,9 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
         out.verb = b.verb;
         return true;
     }
-    return fail("unknown command '" + verb +
-                "' (wait, tap, down, move, up, tap-node, key, wheel, background, foreground, shot, dump, quit)");
+    return fail(
+        "unknown command '" + verb +
+        "' (wait, tap, down, move, up, tap-node, key, wheel, background, foreground, shot, dump, quit)");
 }
 
 std::string keyNames() {

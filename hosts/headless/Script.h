@@ -34,7 +34,7 @@ struct Command {
     float x = 0.0f;
     float y = 0.0f;
     int finger = 0;
-    std::string argument;  // node name or file name
+    std::string argument;                     // node name or file name
     vela::KeyCode key = vela::KeyCode::NONE;  // key: the key and the modifiers held with it
     int modifiers = 0;
     float notches = 0.0f;  // wheel: positive away from the player, negative toward

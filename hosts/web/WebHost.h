@@ -1,8 +1,8 @@
 // The browser host: the canvas's size in device pixels is the frame, WebGL 1 draws it, pointer
-// events become touches, a hidden page is the background, sound goes through Web Audio and the
-// progress cipher through Web Crypto. Progress lives in IndexedDB (an IDBFS folder, saved after
-// every change of its files) and the settings in localStorage; both are read before the game
-// starts. web_library.js is its JavaScript half.
+// events become touches, keys and the wheel the game's keys and wheel turns, a hidden page is the
+// background, sound goes through Web Audio and the progress cipher through Web Crypto. Progress
+// lives in IndexedDB (an IDBFS folder, saved after every change of its files) and the settings in
+// localStorage; both are read before the game starts. web_library.js is its JavaScript half.
 #pragma once
 
 #include <sys/types.h>

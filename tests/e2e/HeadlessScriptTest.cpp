@@ -58,19 +58,73 @@ TEST(HeadlessScript, CommandsParse) {
 }
 
 TEST(HeadlessScript, BadLinesNameTheirLine) {
-    const char* bad[] = {"wait",         "wait soon",     "wait -1",      "wait 1 2",     "wait nan",
-                         "tap 10",       "tap 10 twenty", "tap 1 2 3",    "down",         "tap-node",
-                         "shot",         "quit now",      "background 1", "jump 1 2",     "Wait 1",
-                         "wait 1e999",   "down 1 2 10",   "up 1 2 -1",    "move 1 2 1.5", "down 1 2 one",
-                         "down 1 2 3 4", "up 1e39 2",     "tap 1 -3e38",  "move 100001 0",
+    const char* bad[] = {"wait", "wait soon", "wait -1", "wait 1 2", "wait nan", "tap 10", "tap 10 twenty",
+                         "tap 1 2 3", "down", "tap-node", "shot", "quit now", "background 1", "jump 1 2",
+                         "Wait 1", "wait 1e999", "down 1 2 10", "up 1 2 -1", "move 1 2 1.5", "down 1 2 one",
+                         "down 1 2 3 4", "up 1e39 2", "tap 1 -3e38", "move 100001 0",
                          // More frames than a day's, or than a count can hold.
-                         "wait 86400.1", "wait 1e17",     "wait 1e300",   "wait inf",     "wait -0.5"};
+                         "wait 86400.1", "wait 1e17", "wait 1e300", "wait inf", "wait -0.5"};
     for (const char* text : bad) {
         Command command;
         std::string error;
         EXPECT_FALSE(parseCommand(text, 12, command, error)) << text;
         EXPECT_EQ(error.rfind("line 12: ", 0), 0u) << text << " -> " << error;
     }
+}
+
+TEST(HeadlessScript, KeysAndTheWheel) {
+    struct Case {
+        const char* text;
+        vela::KeyCode key;
+        int modifiers;
+    };
+    const Case keys[] = {
+        {"key Escape", vela::KeyCode::ESCAPE, 0},
+        {"key Backspace", vela::KeyCode::BACKSPACE, 0},
+        {"key Enter", vela::KeyCode::ENTER, 0},
+        {"key Space", vela::KeyCode::SPACE, 0},
+        {"key Tab", vela::KeyCode::TAB, 0},
+        {"key Shift+Tab", vela::KeyCode::TAB, vela::KeyModifier::SHIFT},
+        {"key Left", vela::KeyCode::LEFT, 0},
+        {"key Right", vela::KeyCode::RIGHT, 0},
+        {"key Up", vela::KeyCode::UP, 0},
+        {"key Down", vela::KeyCode::DOWN, 0},
+        {"key PageUp", vela::KeyCode::PAGE_UP, 0},
+        {"key PageDown", vela::KeyCode::PAGE_DOWN, 0},
+        {"key Ctrl+Z", vela::KeyCode::Z, vela::KeyModifier::CTRL},
+        {"key U", vela::KeyCode::U, 0},
+        {"key R", vela::KeyCode::R, 0},
+        {"key H", vela::KeyCode::H, 0},
+        {"  key M  ", vela::KeyCode::M, 0},
+    };
+    for (const Case& c : keys) {
+        Command command;
+        std::string error;
+        ASSERT_TRUE(parseCommand(c.text, 1, command, error)) << c.text << ": " << error;
+        EXPECT_EQ(command.verb, Verb::Key) << c.text;
+        EXPECT_EQ(command.key, c.key) << c.text;
+        EXPECT_EQ(command.modifiers, c.modifiers) << c.text;
+    }
+    for (const auto& [text, notches] : std::vector<std::pair<const char*, float>>{
+             {"wheel -1", -1.0f}, {"wheel 3", 3.0f}, {"wheel 0.5", 0.5f}}) {
+        Command command;
+        std::string error;
+        ASSERT_TRUE(parseCommand(text, 1, command, error)) << text << ": " << error;
+        EXPECT_EQ(command.verb, Verb::Wheel);
+        EXPECT_FLOAT_EQ(command.notches, notches);
+    }
+    // Names are exact; a bad one is told the names there are.
+    for (const char* text : {"key", "key escape", "key Ctrl+z", "key Tab Tab", "key Q", "wheel", "wheel 0",
+                             "wheel up", "wheel 1001", "wheel nan"}) {
+        Command command;
+        std::string error;
+        EXPECT_FALSE(parseCommand(text, 4, command, error)) << text;
+        EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << error;
+    }
+    Command command;
+    std::string error;
+    parseCommand("key Esc", 4, command, error);
+    EXPECT_NE(error.find("Escape, Backspace, Enter"), std::string::npos) << error;
 }
 
 TEST(HeadlessScript, ShotsAreFoundBeforeTheRun) {

@@ -19,11 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/desktop/KeyInput.h"
 #include "hosts/desktop/MixerAudioBackend.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/Window.h"
 #include "vela/audio/AudioEngine.h"
+#include "vela/base/Director.h"
 #include "vela/base/Log.h"
+#include "vela/event/EventDispatcher.h"
+#include "vela/event/EventListener.h"
 #include "vela/io/FileUtils.h"
 
 #define STB_IMAGE_STATIC
@@ -94,6 +98,80 @@ TEST(DesktopOptions, ValuesAndRefusals) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(o.frameWidth, 720);  // a refused frame leaves the default
     }
+}
+
+// SDL's keys and wheel as the game hears them: through the seam and the director's queue to a
+// key listener, held keys' repeats left out, a flipped wheel turned round.
+TEST(DesktopKeys, SdlKeysAndTheWheelReachTheGame) {
+    vela::Director* director = vela::Director::getInstance();
+    std::vector<std::string> heard;
+    auto* keys = vela::EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](vela::EventKeyboard* e) {
+        heard.push_back("down " + std::to_string(static_cast<int>(e->getKeyCode())) + "/" +
+                        std::to_string(e->getModifiers()));
+    };
+    keys->onKeyReleased = [&](vela::EventKeyboard* e) {
+        heard.push_back("up " + std::to_string(static_cast<int>(e->getKeyCode())));
+    };
+    auto* wheel = vela::EventListenerMouse::create();
+    wheel->onMouseScroll = [&](vela::EventMouse* e) {
+        heard.push_back("wheel " + std::to_string(e->getScrollY()));
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(wheel, 1);
+
+    auto key = [](Uint32 type, SDL_Keycode code, Uint16 mod, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        return e;
+    };
+    SDL_Event turn{};
+    turn.type = SDL_MOUSEWHEEL;
+    turn.wheel.y = 2;
+    turn.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    EXPECT_TRUE(handleKeyInput(key(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL, 0)));
+    EXPECT_TRUE(handleKeyInput(key(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL, 1)));  // held: a repeat
+    EXPECT_TRUE(handleKeyInput(key(SDL_KEYUP, SDLK_z, KMOD_LCTRL, 0)));
+    EXPECT_TRUE(handleKeyInput(key(SDL_KEYDOWN, SDLK_F5, 0, 0)));  // not the game's
+    EXPECT_TRUE(handleKeyInput(key(SDL_KEYDOWN, SDLK_TAB, KMOD_RSHIFT, 0)));
+    EXPECT_TRUE(handleKeyInput(turn));
+    EXPECT_FALSE(handleKeyInput(motion));
+    director->step(1.0f / 60);
+    const std::string z = std::to_string(static_cast<int>(vela::KeyCode::Z));
+    const std::string tab = std::to_string(static_cast<int>(vela::KeyCode::TAB));
+    EXPECT_EQ(heard, (std::vector<std::string>{"down " + z + "/2", "up " + z, "down " + tab + "/1",
+                                               "wheel -2.000000"}));
+    director->reset();
+
+    struct Case {
+        SDL_Keycode sdl;
+        vela::KeyCode key;
+    };
+    const Case cases[] = {{SDLK_ESCAPE, vela::KeyCode::ESCAPE},
+                          {SDLK_AC_BACK, vela::KeyCode::ESCAPE},
+                          {SDLK_BACKSPACE, vela::KeyCode::BACKSPACE},
+                          {SDLK_RETURN, vela::KeyCode::ENTER},
+                          {SDLK_KP_ENTER, vela::KeyCode::ENTER},
+                          {SDLK_SPACE, vela::KeyCode::SPACE},
+                          {SDLK_LEFT, vela::KeyCode::LEFT},
+                          {SDLK_RIGHT, vela::KeyCode::RIGHT},
+                          {SDLK_UP, vela::KeyCode::UP},
+                          {SDLK_DOWN, vela::KeyCode::DOWN},
+                          {SDLK_PAGEUP, vela::KeyCode::PAGE_UP},
+                          {SDLK_PAGEDOWN, vela::KeyCode::PAGE_DOWN},
+                          {SDLK_a, vela::KeyCode::A},
+                          {SDLK_m, vela::KeyCode::M},
+                          {SDLK_z, vela::KeyCode::Z},
+                          {SDLK_1, vela::KeyCode::NONE}};
+    for (const Case& c : cases) EXPECT_EQ(keyCodeFor(c.sdl), c.key) << c.sdl;
+    EXPECT_EQ(keyModifiersFor(KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_RGUI),
+              vela::KeyModifier::SHIFT | vela::KeyModifier::CTRL | vela::KeyModifier::ALT |
+                  vela::KeyModifier::META);
 }
 
 TEST(DesktopOptions, DataDirectoryFollowsXdg) {

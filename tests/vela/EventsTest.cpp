@@ -137,6 +137,80 @@ TEST_F(EventsTest, CustomListenersHearInFixedPriorityOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"early", "default", "default, added later", "late"}));
 }
 
+TEST_F(EventsTest, KeysAndTheWheelComeInTouchOrderAfterTheInputBeforeThem) {
+    Scene* scene = runScene();
+    Node* back = Node::create();
+    Node* front = Node::create();
+    scene->addChild(front, 10);
+    scene->addChild(back);
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto keys = [&](Node* node, const std::string& name, int fixed) {
+        auto* l = EventListenerKeyboard::create();
+        l->onKeyPressed = [this, name](EventKeyboard* e) {
+            seen.push_back(name + ":down " + std::to_string(static_cast<int>(e->getKeyCode())) + "/" +
+                           std::to_string(e->getModifiers()));
+            if (name == "front" && e->getKeyCode() == KeyCode::X) e->stopPropagation();
+        };
+        l->onKeyReleased = [this, name](EventKeyboard*) { seen.push_back(name + ":up"); };
+        if (node) {
+            dispatcher->addEventListenerWithSceneGraphPriority(l, node);
+        } else {
+            dispatcher->addEventListenerWithFixedPriority(l, fixed);
+        }
+        return l;
+    };
+    keys(back, "back", 0);
+    EventListenerKeyboard* frontKeys = keys(front, "front", 0);
+    keys(nullptr, "first", -1);
+    auto* wheel = EventListenerMouse::create();
+    wheel->onMouseScroll = [this](EventMouse* e) {
+        seen.push_back("wheel " + std::to_string(e->getScrollY()));
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(wheel, back);
+    listen(back, "touch", true, false);
+
+    // Nothing turned and no key are no input at all.
+    frames(1);
+    Director::getInstance()->handleScroll(0.0f);
+    Director::getInstance()->handleKeyDown(KeyCode::NONE, 0);
+    EXPECT_TRUE(Director::getInstance()->isStill());
+
+    Director::getInstance()->handleTouchBegin(1, 10, 10);
+    Director::getInstance()->handleKeyDown(KeyCode::ESCAPE, KeyModifier::SHIFT);
+    Director::getInstance()->handleTouchEnd(1, 10, 10);
+    Director::getInstance()->handleKeyUp(KeyCode::ESCAPE, 0);
+    Director::getInstance()->handleScroll(-1.5f);
+    EXPECT_TRUE(seen.empty()) << "delivered before the frame";
+    frames(1);
+    const std::string escape = std::to_string(static_cast<int>(KeyCode::ESCAPE));
+    EXPECT_EQ(seen, (std::vector<std::string>{"touch:began", "first:down " + escape + "/1",
+                                              "front:down " + escape + "/1", "back:down " + escape + "/1",
+                                              "touch:ended", "first:up", "front:up", "back:up",
+                                              "wheel -1.500000"}));
+
+    // A listener may keep a key from those behind it; a switched-off one hears nothing.
+    seen.clear();
+    Director::getInstance()->handleKeyDown(KeyCode::X, 0);
+    frames(1);
+    frontKeys->setEnabled(false);
+    Director::getInstance()->handleKeyDown(KeyCode::A, 0);
+    frames(1);
+    const std::string x = std::to_string(static_cast<int>(KeyCode::X));
+    const std::string a = std::to_string(static_cast<int>(KeyCode::A));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:down " + x + "/0", "front:down " + x + "/0",
+                                              "first:down " + a + "/0", "back:down " + a + "/0"}));
+    frontKeys->setEnabled(true);
+
+    // During a scene switch (input off) keys and the wheel reach no one.
+    seen.clear();
+    dispatcher->setTouchEnabled(false);
+    Director::getInstance()->handleKeyDown(KeyCode::A, 0);
+    Director::getInstance()->handleScroll(1);
+    frames(1);
+    dispatcher->setTouchEnabled(true);
+    EXPECT_TRUE(seen.empty());
+}
+
 class MenuTest : public EventsTest {
   protected:
     MenuItemLabel* button(const std::string& text, std::vector<std::string>& pressed) {
@@ -279,6 +353,50 @@ TEST_F(EventsTest, SwipeAddedAfterTheScenesListenerCancelsItOnAQuickSwipe) {
     frames(1);
     EXPECT_EQ(swipes, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"scene:began", "scene:cancelled"}));
+}
+
+TEST_F(MenuTest, AKeyPressesAnItemOnlyWhereAFingerCould) {
+    Scene* scene = runScene();
+    std::vector<std::string> pressed;
+    MenuItemLabel* undo = button("UNDO", pressed);
+    undo->setPosition(100, 100);
+    MenuItemLabel* other = button("OTHER", pressed);
+    Menu* menu = Menu::create(undo, nullptr);
+    Menu* elsewhere = Menu::create(other, nullptr);
+    scene->addChild(menu);
+    scene->addChild(elsewhere);
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool presses;
+    };
+    const Case cases[] = {
+        {"shown and enabled", [] {}, true},
+        {"menu disabled", [&] { menu->setEnabled(false); }, false},
+        {"menu hidden", [&] { menu->setVisible(false); }, false},
+        {"item hidden", [&] { undo->setVisible(false); }, false},
+        {"item disabled", [&] { undo->setEnabled(false); }, false},
+        {"slid off the screen", [&] { undo->setPosition(-400, 100); }, false},
+        {"half on the screen", [&] { undo->setPosition(-10, 100); }, true},
+    };
+    for (const Case& c : cases) {
+        pressed.clear();
+        c.make();
+        EXPECT_EQ(menu->canPress(undo), c.presses) << c.what;
+        EXPECT_EQ(menu->pressItem(undo), c.presses) << c.what;
+        EXPECT_EQ(pressed.size(), c.presses ? 1u : 0u) << c.what;
+        menu->setEnabled(true);
+        menu->setVisible(true);
+        undo->setVisible(true);
+        undo->setEnabled(true);
+        undo->setPosition(100, 100);
+    }
+    // Only a menu's own items.
+    pressed.clear();
+    EXPECT_FALSE(menu->pressItem(other));
+    EXPECT_FALSE(menu->pressItem(nullptr));
+    EXPECT_TRUE(pressed.empty());
 }
 
 }  // namespace

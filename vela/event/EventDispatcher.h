@@ -73,7 +73,7 @@ class EventDispatcher : public Ref {
     std::vector<EventListener*> _listeners;
     std::vector<EventListener*> _pending;
     std::vector<EventListener*> _touchOrder;  // scratch, reused per dispatch
-    std::vector<Node*> _visitOrder;                        // scratch
+    std::vector<Node*> _visitOrder;           // scratch
     unsigned _nextOrder = 1;
     int _dispatching = 0;
     bool _touchEnabled = true;
