@@ -99,6 +99,7 @@ bool EditorScene::init() {
     laneSettingLayer->setVisible(false);
     addChild(laneSettingLayer, kOverlayZOrder);
 
+    setupKeys();
     editMode = manager->getIsTestMode() ? Ready : Setup;
     reloadMenu();
     return true;

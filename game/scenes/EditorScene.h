@@ -22,6 +22,7 @@
 
 namespace vela {
 class Event;
+class EventKeyboard;
 class EventListenerTouchOneByOne;
 class Label;
 class LayerColor;
@@ -119,6 +120,9 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     // Read access for tests and tools.
     int getEditMode() const { return editMode; }
     bool isPopUpOpen() const;
+    // Escape on an open pop-up presses its CANCEL or CLOSE (EditorSceneKeys.cpp); the editor's
+    // other controls answer the pointer only.
+    void onKeyPressed(vela::EventKeyboard* event);
     const EditorBoard& getBoard() const { return board; }
     const EditorLayout& getLayout() const { return layout; }
     int getWidth() const { return board.width; }
@@ -151,6 +155,7 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
   private:
     void setEditMode(EditMode mode);  // and the buttons of that mode
     void buildBoardSprites();
+    void setupKeys();
     void addButton(const char* text, void (EditorScene::*action)(vela::Ref*), float x, float y);
     void logLanes() const;
     void toggleTile();

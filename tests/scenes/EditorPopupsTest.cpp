@@ -3,6 +3,7 @@
 #include "tests/scenes/EditorFixture.h"
 #include "vela/2d/Label.h"
 #include "vela/2d/Scene.h"
+#include "vela/event/KeyCode.h"
 
 namespace {
 
@@ -317,5 +318,27 @@ TEST_F(EditorPopUpTest, ASecondPopUpNeverOpensOverTheFirst) {
         press(e->getEditorMenu(), "NEW");
         EXPECT_TRUE(e->getLevelSettingLayer()->isVisible());
         EXPECT_FALSE(e->getLaneSettingLayer()->isVisible());
+    }
+}
+
+TEST_F(EditorPopUpTest, EscapeIsThePopUpsCancelOrClose) {
+    for (const char* open : {"NEW", "LANE"}) {
+        SCOPED_TRACE(open);
+        EditorScene* e = openFreshEditor(2, 4);
+        ASSERT_NE(e, nullptr);
+        const Level before = gm->getCurLevelData();
+        press(e->getEditorMenu(), open);
+        ASSERT_TRUE(e->isPopUpOpen());
+        vela::Director::getInstance()->handleKeyDown(vela::KeyCode::ESCAPE, 0);
+        step();
+        EXPECT_FALSE(e->isPopUpOpen());
+        EXPECT_FALSE(e->getDimLayer()->isVisible());
+        EXPECT_TRUE(e->getEditorMenu()->isEnabled());
+        EXPECT_TRUE(sameLevel(gm->getCurLevelData(), before));
+        // With nothing open Escape leaves the editor as it is.
+        vela::Director::getInstance()->handleKeyDown(vela::KeyCode::ESCAPE, 0);
+        step();
+        EXPECT_EQ(vela::Director::getInstance()->getRunningScene(), e);
+        EXPECT_TRUE(e->getEditorMenu()->isEnabled());
     }
 }
