@@ -98,7 +98,7 @@ void GameScene::refreshKeyFocus() {
         keyFocusRing->setVisible(false);
         return;
     }
-    keyFocusRing->update(context, getKeyFocusTargets(context));
+    keyFocusRing->follow(context, getKeyFocusTargets(context));
 }
 
 void GameScene::pressKeyFocus() {

@@ -54,7 +54,7 @@ void LevelSelectionScene::refreshKeyFocus() {
         keyFocusRing->setVisible(false);
         return;
     }
-    keyFocusRing->update(kFocusLevels, getKeyFocusTargets());
+    keyFocusRing->follow(kFocusLevels, getKeyFocusTargets());
 }
 
 void LevelSelectionScene::onKeyPressed(vela::EventKeyboard* event) {

@@ -148,7 +148,7 @@ vela::Color3B getRingColor(const std::vector<vela::Color3B>& candidates,
 
 KeyFocusRing* KeyFocusRing::create(const vela::Color3B& colour) {
     auto* ring = new KeyFocusRing();
-    if (!ring->init(colour)) {
+    if (!ring->initWithColor(colour)) {
         delete ring;
         return nullptr;
     }
@@ -163,7 +163,7 @@ KeyFocusRing::~KeyFocusRing() {
     }
 }
 
-bool KeyFocusRing::init(const vela::Color3B& colour) {
+bool KeyFocusRing::initWithColor(const vela::Color3B& colour) {
     if (!vela::Node::init()) return false;
     setName("keyFocus");
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -205,7 +205,7 @@ const FocusTarget* KeyFocusRing::focused() const {
     return at >= 0 ? &_targets[at] : nullptr;
 }
 
-void KeyFocusRing::update(int context, std::vector<FocusTarget> targets) {
+void KeyFocusRing::follow(int context, std::vector<FocusTarget> targets) {
     if (targets.empty()) {
         setVisible(false);
         return;

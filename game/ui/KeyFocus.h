@@ -4,7 +4,7 @@
 //
 // The ring is a node named "keyFocus" whose bounding box is centred on the target it marks. It
 // comes with the first key press (activate()) and goes with the next touch anywhere on the
-// screen; the scene asks it to follow whenever what can be focused changes (update()). While the
+// screen; the scene asks it to follow whenever what can be focused changes (follow()). While the
 // scene's input is off the scene passes no targets, so the ring is hidden and comes back where it
 // was once input returns.
 #pragma once
@@ -62,14 +62,14 @@ class KeyFocusRing : public vela::Node {
     // targets in any order. Keeps the focus on its target when it is still there, else takes the
     // one nearest to where the ring was in that context, or the first; hides the ring when
     // inactive or without targets (and keeps its place for when they come back).
-    void update(int context, std::vector<FocusTarget> targets);
-    // The next update of `context` starts from its first target (a pop-up opened again).
+    void follow(int context, std::vector<FocusTarget> targets);
+    // The next follow() of `context` starts from its first target (a pop-up opened again).
     void forgetContext(int context);
-    // Moves the focus by a key over the targets last given to update().
+    // Moves the focus by a key over the targets last given to follow().
     void move(FocusMove move, const vela::Vec2& origin);
     // The focused target's id, -1 when the ring is hidden.
     int getFocusId() const { return isVisible() ? _focusId : -1; }
-    // Focus on `id` of the current context at the next update (a block's cell after it moves).
+    // Focus on `id` of the current context at the next follow() (a block's cell after it moves).
     void setFocusId(int id) { _focusId = id; }
     int getContext() const { return _context; }
 
@@ -79,7 +79,7 @@ class KeyFocusRing : public vela::Node {
   private:
     KeyFocusRing() = default;
     ~KeyFocusRing() override;
-    bool init(const vela::Color3B& colour);
+    bool initWithColor(const vela::Color3B& colour);
     void show();
     const FocusTarget* focused() const;
 

@@ -135,5 +135,8 @@ int main(int argc, char** argv) {
     put("script", "play",
         "# level 0\nwait 1.5\ntap 360 640\nwait 0.3\ndown 100 200 1\nmove 120 220 1\nup 120 220 1\n");
     put("script", "all", "tap-node menu\nbackground\nforeground\nshot a.png\ndump\ndump out.txt\nquit\n");
+    put("script", "keys",
+        "wait 2\nkey Tab\nkey Enter\nwait 0.3\nkey Escape\nwait 0.5\nkey Shift+Tab\nkey Down\nkey Space\n"
+        "key M\nkey R\nwait 1\nkey Backspace\nkey U\nkey Ctrl+Z\nkey H\nkey Left\nkey PageDown\nwheel -1\n");
     return 0;
 }

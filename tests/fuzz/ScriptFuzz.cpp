@@ -71,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             command.verb == Command::Verb::Move || command.verb == Command::Verb::Up)
             FUZZ_CHECK(std::isfinite(command.x) && std::isfinite(command.y));
 
+        if (command.verb == Command::Verb::Key) FUZZ_CHECK(command.key != vela::KeyCode::NONE);
+        if (command.verb == Command::Verb::Wheel)
+            FUZZ_CHECK(std::isfinite(command.notches) && command.notches != 0.0f);
         if (command.verb == Command::Verb::Shot || command.verb == Command::Verb::Quit) continue;
         if (command.verb == Command::Verb::Dump && !command.argument.empty()) continue;
         if (command.verb == Command::Verb::Wait) {
