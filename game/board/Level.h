@@ -18,11 +18,13 @@ struct Level {
     int32_t moves[100];            // the stored solution, tile indexes in order
 };
 
-constexpr int kLevelCount = 60;
-constexpr int kThemeCount = 14;
-constexpr int kThemeColorCount = 11;
+// The one place that says how many levels there are: sets of ten. Everything else (the level
+// table, the progress, the level selection's pages, the tools, the tests) takes it from here.
 constexpr int kSetCount = 6;
 constexpr int kLevelsPerSet = 10;
+constexpr int kLevelCount = kSetCount * kLevelsPerSet;
+constexpr int kThemeCount = 14;
+constexpr int kThemeColorCount = 11;
 constexpr int kMaxBoardSide = 10;
 constexpr int kMaxCells = 100;
 constexpr int kMaxLanes = 10;

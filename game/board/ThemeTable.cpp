@@ -4,6 +4,8 @@
 // define two block colours only (slots 5 and 8 are black).
 #include "game/board/Tables.h"
 
+#include <array>
+
 const vela::Color3B themeTable[kThemeCount][kThemeColorCount] = {
     {{238, 241, 231},
      {193, 185, 148},
@@ -161,5 +163,21 @@ const vela::Color3B themeTable[kThemeCount][kThemeColorCount] = {
      {208, 216, 213}},  // 13
 };
 
-// The theme of each level set on the level selection screen.
-const int setThemeIndexes[kSetCount] = {6, 7, 8, 9, 10, 11};
+// The theme of each level set on the level selection screen. A set added in Level.h without its
+// theme here stops the build, rather than drawing it in theme 0.
+namespace {
+
+constexpr std::array kSetThemes{6, 7, 8, 9, 10, 11};
+
+constexpr bool allThemesExist() {
+    for (int theme : kSetThemes) {
+        if (theme < 0 || theme >= kThemeCount) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+static_assert(kSetThemes.size() == kSetCount, "kSetThemes needs one theme for each of Level.h's kSetCount sets");
+static_assert(allThemesExist(), "every set's theme is a row of themeTable");
+const std::array<int, kSetCount> setThemeIndexes = kSetThemes;

@@ -289,7 +289,7 @@ void LevelSelectionScene::selectNext(vela::Ref* sender) {
 }
 
 void LevelSelectionScene::page(int step) {
-    // The end items are disabled; this only keeps a direct call inside the six sets.
+    // The end items are disabled; this only keeps a direct call inside the sets.
     if (setIndex + step < 0 || setIndex + step >= kSetCount) return;
     GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableTouch();

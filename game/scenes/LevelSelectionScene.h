@@ -1,6 +1,6 @@
 // The level selection scene: one set of ten levels at a time, as ten tiles of the play scene's
 // diamond board in a zig-zag column, each showing its number in the set or a lock. PREV and NEXT
-// page between the six sets behind an opaque overlay; tapping a tile that is not locked makes its
+// page between the sets behind an opaque overlay; tapping a tile that is not locked makes its
 // level current, saves, and fades into the play scene.
 //
 // Built with input off and the page controls off-screen; the entrance slides them in (0.3 s)

@@ -1,5 +1,5 @@
 // The one object that outlives every scene: the current level and its record, the progress of
-// all sixty levels, the tutorial and test-mode flags, the sound and music switches and volumes.
+// all the levels, the tutorial and test-mode flags, the sound and music switches and volumes.
 // Scenes read and change progress only through it, and follow every change that must survive
 // with saveData(). Everything runs on the main thread.
 //
@@ -62,14 +62,14 @@ class GameManager : public vela::Ref {
 
     bool init();
 
-    // Current level. An index outside 0..59 is refused with a log line.
+    // Current level. An index outside the table (0 .. kLevelCount - 1) is refused with a log line.
     void setCurLvlIdx(int idx) { playerProgress.setCurLvlIdx(idx); }
     int getCurLvlIdx() const { return playerProgress.getCurLvlIdx(); }
     int getCurSetIdx() const { return playerProgress.getCurSetIdx(); }
     Level getCurLevelData() const { return playerProgress.getCurLevelData(); }
     void setCurLevelData(Level level) { playerProgress.setCurLevelData(level); }
 
-    // Progress: 0 locked, 1 open, 2 done. Indexes outside 0..59 (sets outside 0..5) read as 0 and
+    // Progress: 0 locked, 1 open, 2 done. Indexes outside the table (sets outside 0 .. kSetCount - 1) read as 0 and
     // are not written.
     int getLastLevelIdx() const { return playerProgress.getLastLevelIdx(); }
     int getLevelStatus(int idx) const { return playerProgress.getLevelStatus(idx); }

@@ -17,14 +17,14 @@ class Progress {
     // A new game: level 0 open and current.
     Progress();
 
-    // An index outside 0..59 is refused with a log line.
+    // An index outside the table (0 .. kLevelCount - 1) is refused with a log line.
     void setCurLvlIdx(int idx);
     int getCurLvlIdx() const { return fields.curLvlIdx; }
     int getCurSetIdx() const { return fields.curLvlIdx / kLevelsPerSet; }
     const Level& getCurLevelData() const { return curLevelData; }
     void setCurLevelData(const Level& level) { curLevelData = level; }
 
-    // Indexes outside 0..59 (sets outside 0..5) read as 0 and are not written.
+    // Indexes outside the table (sets outside 0 .. kSetCount - 1) read as 0 and are not written.
     int getLastLevelIdx() const { return fields.lastLevelIdx; }
     int getLevelStatus(int idx) const;
     void setLevelStatus(int idx, int status);

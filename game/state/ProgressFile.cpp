@@ -94,7 +94,7 @@ bool parseText(const std::string& text, Fields& fields, std::string* reason) {
     if (header.size() == 3) readNumber(header[2], read.reservedCount);
     if (read.curLvlIdx < 0 || read.curLvlIdx >= kLevelCount || read.lastLevelIdx < 0 ||
         read.lastLevelIdx >= kLevelCount) {
-        setReason(reason, "level index outside 0..59");
+        setReason(reason, ("level index outside 0.." + std::to_string(kLevelCount - 1)).c_str());
         return false;
     }
 

@@ -1,13 +1,14 @@
 // The player's progress as text and as a file.
 //
 // The plain text, handed to the host cipher:
-//   "cur,last,reserved#s0,s1,...,s59#f0,f1,...,f59"
+//   "cur,last,reserved#s0,s1,...#f0,f1,..."   (one status and one flag for each of kLevelCount levels)
 // The file "usr-data-2020.db": a signed 32-bit little-endian count, then one signed 32-bit
 // little-endian value per byte of the enciphered text, that byte XOR kProgressMask,
 // sign-extended. No magic, no version: files already on players' devices look like this.
 //
-// Standard library only, so the progress tool and the tests share it with the game. The file is
-// written through vela's FileUtils::writeFileAtomically, which the game's saves go through too.
+// The standard library and vela's file utilities only (no scene, no GameManager), so the
+// progress tool and the tests share it with the game. It reads files with FileUtils::readFile;
+// the game's saves and the progress tool write them through FileUtils::writeFileAtomically.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +45,8 @@ std::vector<std::string> split(const std::string& text, char separator);
 bool readNumber(const std::string& field, int32_t& value);
 
 // Applies a deciphered text onto `fields`. A text that cannot be used as a whole (fewer than two
-// sections, a header of fewer than two fields, a current or last level outside 0..59) changes
-// nothing and returns false with a reason. List fields beyond the 60th are ignored.
+// sections, a header of fewer than two fields, a current or last level outside the table) changes
+// nothing and returns false with a reason. List fields beyond the last level are ignored.
 bool parseText(const std::string& text, Fields& fields, std::string* reason = nullptr);
 
 // Merges what another save holds into `fields`: each level's status and the furthest level

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "game/board/Board.h"
 #include "game/board/Tables.h"
 
@@ -24,8 +26,10 @@ TEST(Tables, ThemeColoursKeepTheirRoles) {
     EXPECT_EQ(themeTable[4][1], vela::Color3B(130, 181, 171));
     EXPECT_EQ(themeTable[10][8], vela::Color3B(100, 48, 48));
     EXPECT_EQ(themeTable[13][10], vela::Color3B(208, 216, 213));
-    const int sets[kSetCount] = {6, 7, 8, 9, 10, 11};
-    for (int s = 0; s < kSetCount; ++s) EXPECT_EQ(setThemeIndexes[s], sets[s]);
+    // The first six sets' themes; a set added later brings its own (ThemeTable.cpp checks it).
+    const int firstSets[] = {6, 7, 8, 9, 10, 11};
+    static_assert(std::size(firstSets) <= kSetCount);
+    for (size_t s = 0; s < std::size(firstSets); ++s) EXPECT_EQ(setThemeIndexes[s], firstSets[s]);
 }
 
 TEST(Tables, LevelSelectionBoardIsAZigZagOfTen) {

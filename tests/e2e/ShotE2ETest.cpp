@@ -83,10 +83,11 @@ TEST_F(ShotTest, PicturesALevelAsTheHeadlessDriverShowsItOnceItHasComeIn) {
 TEST_F(ShotTest, RefusalsGiveTheirStatusAndOneLine) {
     fs::create_directories(dir / "empty" / "iphone");
     const std::string out = " '" + (dir / "out.png").string() + "'";
+    const std::string beyond = std::to_string(kLevelCount);
     const struct {
         std::string args;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"--frame 100x100" + out, 2, "--level N is needed"},
         {"--level 3" + out, 2, "--frame WxH is needed"},
@@ -95,7 +96,8 @@ TEST_F(ShotTest, RefusalsGiveTheirStatusAndOneLine) {
         {"--level 3 --frame 100x0" + out, 2, "--frame wants WIDTHxHEIGHT"},
         {"--level 3 --frame 100x100 --data /tmp" + out, 2, "--data is not an option of lanes-shot"},
         {"--level 3 --frame 100x100 a.png b.png", 2, "one PNG file to write"},
-        {"--level 60 --frame 100x100" + out, 1, "no level 60 (the levels are 0..59)"},
+        {"--level " + beyond + " --frame 100x100" + out, 1,
+         "no level " + beyond + " (the levels are 0.." + std::to_string(kLevelCount - 1) + ")"},
         {"--level 3 --frame 100x100 --assets /nonexistent" + out, 1, "no assets at '/nonexistent'"},
         {"--level 3 --frame 100x100 --assets '" + (dir / "empty").string() + "'" + out, 1,
          "is incomplete or damaged"},

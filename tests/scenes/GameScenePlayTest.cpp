@@ -218,12 +218,12 @@ TEST(GameScenePlay, LevelPlayedToCompletionOpensAndSavesTheNext) {
 
 TEST(GameScenePlay, LastLevelLeadsToLevelSelection) {
     PlayWorld w(1080, 1920);
-    w.progressTo(59);
+    w.progressTo(kLevelCount - 1);
     w.start();
     playSolution(w, w.scene()->getLevelData().moveCount);
     EXPECT_TRUE(w.scene()->isFinished());
-    EXPECT_EQ(w.manager()->getLevelStatus(59), 2);
-    EXPECT_EQ(w.manager()->getCurLvlIdx(), 59);
+    EXPECT_EQ(w.manager()->getLevelStatus(kLevelCount - 1), 2);
+    EXPECT_EQ(w.manager()->getCurLvlIdx(), kLevelCount - 1);
     w.wait(0.5 + 0.4 + 0.4 + 0.5 + 0.5 + 0.1);
     EXPECT_NE(dynamic_cast<LevelSelectionScene*>(w.running()), nullptr);
 }

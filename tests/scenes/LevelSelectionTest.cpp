@@ -339,7 +339,7 @@ TEST(LevelSelection, PagingToBothEnds) {
     EXPECT_EQ(lowerPlate->getOpacity(), 255);
     EXPECT_EQ(upperPlate->getOpacity(), 255);
 
-    for (int set = 2; set <= 5; ++set) {
+    for (int set = 2; set < kSetCount; ++set) {
         turnPage(world, "nextItem");
         EXPECT_EQ(scene->getSetIndex(), set);
         EXPECT_EQ(world.node("backgroundLayer")->getColor(), themeTable[setThemeIndexes[set]][0]) << set;
@@ -351,10 +351,10 @@ TEST(LevelSelection, PagingToBothEnds) {
     EXPECT_EQ(upperPlate->getOpacity(), 150);
     const int sounds = world.audio.count(kButton);
     turnPage(world, "nextItem");
-    EXPECT_EQ(scene->getSetIndex(), 5);
+    EXPECT_EQ(scene->getSetIndex(), kSetCount - 1);
     EXPECT_EQ(world.audio.count(kButton), sounds);
 
-    for (int set = 4; set >= 0; --set) {
+    for (int set = kSetCount - 2; set >= 0; --set) {
         turnPage(world, "prevItem");
         EXPECT_EQ(scene->getSetIndex(), set);
     }

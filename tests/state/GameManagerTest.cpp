@@ -19,7 +19,7 @@ std::string list(int count, const char* value) {
     return s;
 }
 
-const std::string kNewGameText = "0,0,0#1," + list(59, "0") + "#" + list(60, "0");
+const std::string kNewGameText = "0,0,0#1," + list(kLevelCount - 1, "0") + "#" + list(kLevelCount, "0");
 
 void expectNewGame(GameManager* gm) {
     EXPECT_EQ(gm->getCurLvlIdx(), 0);
@@ -52,7 +52,7 @@ TEST_F(GameManagerTest, FirstStartIsANewGameAndSavesIt) {
     EXPECT_FALSE(gm->getIsTestMode());
     EXPECT_EQ(gm->getCurTutorialStep(), 0);
     EXPECT_EQ(storedText(), kNewGameText);
-    EXPECT_EQ(kNewGameText.size(), 245u);
+    EXPECT_EQ(kNewGameText.size(), 4u * kLevelCount + 5);  // four characters a level, five more
     for (const char* key : {"isSoundOn", "isMusicOn", "musicVolume", "soundVolume"}) {
         EXPECT_TRUE(vela::UserDefault::getInstance()->hasKey(key)) << key;
     }
@@ -89,7 +89,7 @@ TEST_F(GameManagerTest, ReservedFieldsAndPartialTextsLoad) {
         int status0, status5;
     } cases[] = {
         {"5,7#2,2a,x", 5, 7, 2, 0},                                        // two sections, short list
-        {"3,3,4#" + list(60, "2") + ",1,1#" + list(60, "1"), 3, 3, 2, 2},  // extra fields ignored
+        {"3,3,4#" + list(kLevelCount, "2") + ",1,1#" + list(kLevelCount, "1"), 3, 3, 2, 2},  // extra fields ignored
         {" ,9,0#,,1", 0, 9, 1, 0},                                         // white space keeps the default
     };
     for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(GameManagerTest, ReservedFieldsAndPartialTextsLoad) {
     storeText("1,1,42#2,1#0,1,1");
     GameManager::destroyInstanceForTesting();
     GameManager::getInstance()->saveData();
-    EXPECT_EQ(storedText(), "1,1,42#2,1," + list(58, "0") + "#0,1,1," + list(57, "0"));
+    EXPECT_EQ(storedText(), "1,1,42#2,1," + list(kLevelCount - 2, "0") + "#0,1,1," + list(kLevelCount - 3, "0"));
 }
 
 TEST_F(GameManagerTest, UnusableProgressKeepsTheNewGame) {
@@ -212,15 +212,15 @@ TEST_F(GameManagerTest, LevelFlowKeepsTheInvariant) {
         gm->updateLastLevelIdx();
         expectInvariant(gm);
     }
-    EXPECT_EQ(gm->getCurLvlIdx(), 59);
-    EXPECT_EQ(gm->getLevelStatus(59), 2);
-    for (int s = 0; s < kSetCount; ++s) EXPECT_EQ(gm->getLevelSetProgress(s), 10);
+    EXPECT_EQ(gm->getCurLvlIdx(), kLevelCount - 1);
+    EXPECT_EQ(gm->getLevelStatus(kLevelCount - 1), 2);
+    for (int s = 0; s < kSetCount; ++s) EXPECT_EQ(gm->getLevelSetProgress(s), kLevelsPerSet);
 
     // Replaying an earlier level changes nothing above it.
     gm->setCurLvlIdx(4);
     gm->setLevelStatus(4, 0);
     gm->updateLastLevelIdx();
-    EXPECT_EQ(gm->getLastLevelIdx(), 59);
+    EXPECT_EQ(gm->getLastLevelIdx(), kLevelCount - 1);
     EXPECT_EQ(gm->getLevelStatus(4), 0);
 }
 
@@ -233,13 +233,13 @@ TEST_F(GameManagerTest, StatusCountsAndIndexBounds) {
 
     // Indexes outside the table touch nothing.
     const std::string before = (gm->saveData(), storedText());
-    for (int idx : {-1, 60, 1000}) {
+    for (int idx : {-1, kLevelCount, 1000}) {
         gm->setCurLvlIdx(idx);
         gm->setLevelStatus(idx, 2);
         EXPECT_EQ(gm->getLevelStatus(idx), 0);
     }
     EXPECT_EQ(gm->getLevelSetProgress(-1), 0);
-    EXPECT_EQ(gm->getLevelSetProgress(6), 0);
+    EXPECT_EQ(gm->getLevelSetProgress(kSetCount), 0);
     EXPECT_EQ(gm->getCurLvlIdx(), 0);
     gm->saveData();
     EXPECT_EQ(storedText(), before);

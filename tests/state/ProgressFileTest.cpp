@@ -55,15 +55,16 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
 
 }  // namespace
 
-TEST(ProgressText, NewGameIs245CharactersAndReadsBack) {
+// Four characters a level (a status and a flag, each with its comma) and five more.
+TEST(ProgressText, NewGameIsFourCharactersALevelAndReadsBack) {
     const std::string text = progress::formatText(progress::newGameFields());
-    EXPECT_EQ(text, "0,0,0#1," + zeros(59) + "#" + zeros(60));
-    EXPECT_EQ(text.size(), 245u);
+    EXPECT_EQ(text, "0,0,0#1," + zeros(kLevelCount - 1) + "#" + zeros(kLevelCount));
+    EXPECT_EQ(text.size(), 4u * kLevelCount + 5);
 
     progress::Fields read;
     read.curLvlIdx = 9;
     read.levelStatus[0] = 2;
-    read.levelStatus[59] = 2;
+    read.levelStatus[kLevelCount - 1] = 2;
     read.reservedFlags[3] = true;
     ASSERT_TRUE(progress::parseText(text, read));
     EXPECT_EQ(progress::formatText(read), text);
@@ -76,7 +77,7 @@ TEST(ProgressText, FormatsCurrentProgress) {
     for (int i = 0; i < 12; ++i) f.levelStatus[i] = 2;
     f.levelStatus[12] = 1;
     f.reservedCount = -7;
-    f.reservedFlags[59] = true;
+    f.reservedFlags[kLevelCount - 1] = true;
     const std::string text = progress::formatText(f);
     EXPECT_EQ(text.rfind("12,12,-7#2,2,2,2,2,2,2,2,2,2,2,2,1,0,", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 4), ",0,1");
@@ -152,7 +153,7 @@ TEST(ProgressText, HeaderAndListVariants) {
         std::string text;
         int cur, last, reserved;
         std::vector<int> statusPrefix;  // statuses 0.. after the read
-        int flag0, flag59;
+        int flag0, flagLast;
     } cases[] = {
         // Two header fields keep reservedCount; four keep it too (only exactly three set it).
         {"5,7#2", 5, 7, 9, {2, 1}, 1, 1},
@@ -165,8 +166,8 @@ TEST(ProgressText, HeaderAndListVariants) {
         {"##1,2,3##0,2", 1, 2, 3, {0, 2, 1}, 1, 1},
         // White space only leaves its target alone; letters read 0; "2a" reads 2.
         {" ,8,0#2a, ,x#a", 3, 8, 0, {2, 1, 0}, 0, 1},
-        // Fields beyond the sixtieth are ignored.
-        {"0,0,0#" + zeros(59) + ",2,2,2#" + zeros(59) + ",1,0", 0, 0, 0, {0, 0}, 0, 1},
+        // Fields beyond the last level are ignored.
+        {"0,0,0#" + zeros(kLevelCount - 1) + ",2,2,2#" + zeros(kLevelCount - 1) + ",1,0", 0, 0, 0, {0, 0}, 0, 1},
     };
     for (const Case& c : cases) {
         progress::Fields f = startingFields();
@@ -177,25 +178,26 @@ TEST(ProgressText, HeaderAndListVariants) {
         for (size_t i = 0; i < c.statusPrefix.size(); ++i)
             EXPECT_EQ(f.levelStatus[i], c.statusPrefix[i]) << c.text;
         EXPECT_EQ(f.reservedFlags[0], c.flag0 != 0) << c.text;
-        EXPECT_EQ(f.reservedFlags[59], c.flag59 != 0) << c.text;
+        EXPECT_EQ(f.reservedFlags[kLevelCount - 1], c.flagLast != 0) << c.text;
     }
     progress::Fields f = startingFields();
-    ASSERT_TRUE(progress::parseText("0,0,0#" + zeros(59) + ",2,2,2#" + zeros(60), f));
-    EXPECT_EQ(f.levelStatus[59], 2);
+    ASSERT_TRUE(progress::parseText("0,0,0#" + zeros(kLevelCount - 1) + ",2,2,2#" + zeros(kLevelCount), f));
+    EXPECT_EQ(f.levelStatus[kLevelCount - 1], 2);
 }
 
 TEST(ProgressText, UnusableTextChangesNothing) {
-    const char* texts[] = {
-        "",                 // no sections
-        "1,1,0",            // one section
-        "#2,2",             // leading separator: still one section
-        "5#1,1",            // header of one field
-        "60,0,0#1",         // current level beyond the table
-        "0,60,0#1",         // last level beyond the table
-        "-1,0,0#1",         // negative current level
-        "0,99999999999#1",  // clamped, still outside
+    const std::string beyond = std::to_string(kLevelCount);
+    const std::string texts[] = {
+        "",                   // no sections
+        "1,1,0",              // one section
+        "#2,2",               // leading separator: still one section
+        "5#1,1",              // header of one field
+        beyond + ",0,0#1",    // current level beyond the table
+        "0," + beyond + ",0#1",  // last level beyond the table
+        "-1,0,0#1",           // negative current level
+        "0,99999999999#1",    // clamped, still outside
     };
-    for (const char* text : texts) {
+    for (const std::string& text : texts) {
         progress::Fields f = startingFields();
         std::string reason;
         EXPECT_FALSE(progress::parseText(text, f, &reason)) << text;

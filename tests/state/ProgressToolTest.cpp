@@ -119,7 +119,7 @@ TEST_F(ProgressTool, BadInputFailsClearly) {
         std::string args;
         std::string input;
         int status;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"", "", 2, "usage"},
         {"show", "", 2, "usage"},
@@ -127,7 +127,7 @@ TEST_F(ProgressTool, BadInputFailsClearly) {
         {"show " + path("missing.db"), "", 1, "cannot read"},
         {"show " + wrongKey, "", 1, "wrong key"},
         {"show " + truncated, "", 1, "shorter than its count"},
-        {"show " + unusable, "", 1, "outside 0..59"},
+        {"show " + unusable, "", 1, "outside 0.." + std::to_string(kLevelCount - 1)},
         {"write " + path("w1.db"), "not progress", 1, "malformed"},
         {"write " + path("w2.db"), "0,0,0#1\n0,0,0#1", 1, "single line"},
         {"write " + path("w3.db"), std::string("0,0,0#1\0", 8), 1, "NUL"},

@@ -99,8 +99,8 @@ TEST(Plan, ReadsEntriesAndNamesTheBadLine) {
 
     std::string badSize = record;
     badSize.replace(badSize.find("Size(2, 3)"), 10, "Size(11, 3)");
-    const std::pair<std::string, const char*> bad[] = {
-        {"keep 60\n", "line 1: expected a level index"},
+    const std::pair<std::string, std::string> bad[] = {
+        {"keep " + std::to_string(kLevelCount) + "\n", "line 1: expected a level index 0.." + std::to_string(kLevelCount - 1)},
         {"keep 3\n" + record + "\nmove 1\n", "line 25: unknown verb"},
         {"keep 3\nmake 4 size=2x4 moves=6 difficulty=3\n", "line 1: keep needs its level's record"},
         {"keep 3\n" + record + "\n" + record + "\n", "line 1: keep needs its level's record"},

@@ -73,7 +73,7 @@ class LevelsCommand : public ::testing::Test {
 TEST_F(LevelsCommand, VerifiesTheLevelFile) {
     const Output r = run("verify");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("60 levels, all passed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::to_string(kLevelCount) + " levels, all passed"), std::string::npos) << r.out;
 }
 
 TEST_F(LevelsCommand, ExportReadsBackThroughVerify) {
@@ -82,7 +82,8 @@ TEST_F(LevelsCommand, ExportReadsBackThroughVerify) {
     const std::string path = write("table.txt", exported.out);
     const Output verified = run("verify " + path);
     EXPECT_EQ(verified.status, 0) << verified.out;
-    EXPECT_NE(verified.out.find("60 levels, all passed"), std::string::npos) << verified.out;
+    EXPECT_NE(verified.out.find(std::to_string(kLevelCount) + " levels, all passed"), std::string::npos)
+        << verified.out;
 
     const Output two = run("export 0 59");
     EXPECT_EQ(two.out, exportLevelText(levelTable[0]) + "\n" + exportLevelText(levelTable[59]) + "\n");
@@ -106,17 +107,18 @@ TEST_F(LevelsCommand, BadInputGetsAClearMessageAndExitTwo) {
         std::string args;
         std::string words;
     };
+    const std::string beyond = std::to_string(kLevelCount);
     const Case cases[] = {
         {"", "no command"},
         {"frobnicate", "unknown command"},
         {"verify " + (dir_ / "missing.txt").string(), "cannot read"},
         {"verify " + garbage, "garbage.txt:3: record 0: expected a number"},
-        {"export 60", "no level \"60\""},
+        {"export " + beyond, "no level \"" + beyond + "\" (levels are 0.." + std::to_string(kLevelCount - 1)},
         {"solve --fast", "unknown option --fast"},
         {"show --tsv", "unknown option --tsv"},
         {"solve --tsv --file", "--file needs a file"},
         {"show --file " + (dir_ / "missing.txt").string(), "cannot read"},
-        {"show 0 60", "no level \"60\""},
+        {"show 0 " + beyond, "no level \"" + beyond + "\""},
         {"generate --size", "--size needs a value"},
         {"generate --size 3 --moves 8", "--size takes WxH"},
         {"generate --moves 8", "needs --size and --moves"},
@@ -233,7 +235,8 @@ TEST_F(LevelsCommand, TheCommittedLevelsAreTheToolsOutput) {
     const std::string few = write("few.txt", exportLevelText(levelTable[0]));
     const Output refused = run("table " + few);
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.out.find("holds 1 levels, the table needs 60"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("holds 1 levels, the table needs " + std::to_string(kLevelCount)), std::string::npos)
+        << refused.out;
 }
 
 // The plan alone (a copy with nothing beside it) makes the committed level file again, byte for

@@ -149,7 +149,7 @@ bool parsePlan(const std::string& text, std::vector<PlanEntry>& plan, std::strin
         std::string why;
         std::string rest;
         if (!(words >> entry.level) || entry.level < 0 || entry.level >= kLevelCount) {
-            why = "expected a level index 0..59";
+            why = "expected a level index 0.." + std::to_string(kLevelCount - 1);
         } else if (verb == "keep") {
             entry.keep = true;
             if (words >> rest)
@@ -208,7 +208,7 @@ std::optional<Chosen> makePlannedLevel(const PlanEntry& entry, int threads) {
 std::string levelTableSource(const std::vector<Level>& levels) {
     std::string out =
         "// clang-format off\n"
-        "// The sixty levels, written at build time by `levels table` from game/board/levels.txt:\n"
+        "// The level table, written at build time by `levels table` from game/board/levels.txt:\n"
         "// change that file (through tools/levels/plan.txt), not this one.\n"
         "#include \"game/board/Tables.h\"\n"
         "\n"

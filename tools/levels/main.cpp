@@ -282,7 +282,7 @@ std::string measured(const Level& level, const SolveResult& r, const std::string
 
 // Heads the level file, which is this command's output for tools/levels/plan.txt.
 const char* kLevelFileHeader =
-    "// The sixty levels in the editor's export text, one record after another; the build\n"
+    "// The game's levels in the editor's export text, one record after another; the build\n"
     "// compiles them into the level table. Written by\n"
     "//   levels generate --plan tools/levels/plan.txt -o game/board/levels.txt\n"
     "// so change the plan, not this file.\n";
@@ -302,8 +302,8 @@ int generateFromPlan(const std::string& path, int threads, uint64_t maxStates, c
     for (std::size_t k = 0; k < plan.size(); ++k) {
         if (plan[k].level != static_cast<int>(k)) {
             std::fprintf(stderr,
-                         "levels: %s: entry %zu is for level %d; the plan lists levels 0..59 in order\n",
-                         path.c_str(), k, plan[k].level);
+                         "levels: %s: entry %zu is for level %d; the plan lists levels 0..%d in order\n",
+                         path.c_str(), k, plan[k].level, kLevelCount - 1);
             return kUsageError;
         }
     }
