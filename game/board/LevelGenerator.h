@@ -1,5 +1,5 @@
 // Making levels: a board shape with holes, lanes and colours, scrambled backwards from its
-// solved position, and the solver's grade of the result. The level tools make the sixty table
+// solved position, and the solver's grade of the result. The level tools make the table's
 // levels with it (tools/levels/plan.txt) and the game makes its endless levels with it
 // (EndlessLevels.h), so both get the same levels from the same seeds.
 #pragma once

@@ -1,4 +1,4 @@
-// The whole game by keyboard through lanes-headless: all sixty levels, the tutorial's four
+// The whole game by keyboard through lanes-headless: every level of the table, the tutorial's four
 // included, from a new game, with Tab and Enter only. The driver is run as a session: the test
 // sends a key, reads the dump it answers and looks where the focus ring is, as a player looks at
 // the screen, pressing Tab until the ring is on the block the stored solution moves next. The
