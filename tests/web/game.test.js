@@ -298,6 +298,19 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     assert.ok((await dump(page)).some((n) => n.name === 'settingsLayer' && n.visible), 'the tap opened the menu');
   });
 
+  await t.test('keys play as in the other hosts: Escape closes the menu, Tab and Enter move a block', async () => {
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(STEP_MS);
+    assert.ok(!(await dump(page)).some((n) => n.name === 'settingsLayer' && n.visible), 'Escape closed the menu');
+    await page.keyboard.press('Tab');
+    await page.waitForTimeout(STEP_MS);
+    const before = await dump(page);
+    assert.ok(before.some((n) => n.name === 'keyFocus' && n.visible), 'Tab brought the focus ring');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(STEP_MS);
+    assert.notEqual(levelSignature(await dump(page)), levelSignature(before), 'Enter moved the block');
+  });
+
   await t.test('an altered progress file is refused: an empty answer, a new game, one log line', async () => {
     const name = progressFileIn(nativeData);
     const bytes = Array.from(fs.readFileSync(path.join(nativeData, name)));
