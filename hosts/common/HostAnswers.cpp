@@ -49,12 +49,15 @@ void uninstallCipherMethods() {
     pending().clear();
 }
 
+// The game matches each decipherment answer to its request in order, so a refused text is still
+// answered: empty, which says it did not decipher.
 void answerNow(AnswerKind kind, const std::string& text) {
-    if (!refused(kind, text)) deliver(Answer{kind, text});
+    deliver(Answer{kind, refused(kind, text) ? std::string() : text});
 }
 
 void postAnswer(AnswerKind kind, std::string text) {
-    if (!refused(kind, text)) pending().push_back(Answer{kind, std::move(text)});
+    if (refused(kind, text)) text.clear();
+    pending().push_back(Answer{kind, std::move(text)});
 }
 
 void logCipherFailure(AnswerKind kind, size_t textSize) {

@@ -22,7 +22,8 @@ void uninstallCipherMethods();
 // The game's two answers: dataEncrypted (the enciphered text) and dataDecrypted (the plain one).
 enum class AnswerKind { Encrypted, Decrypted };
 // Answers inside the host method's call, or posts the answer for the start of the next frame.
-// A deciphered text holding a NUL could not cross the bridge whole: it is refused with a log line.
+// A deciphered text holding a NUL could not cross the bridge whole: it is refused with a log line
+// and answered empty, as a text that did not decipher, so that every request has its answer.
 void answerNow(AnswerKind kind, const std::string& text);
 void postAnswer(AnswerKind kind, std::string text);
 // The one log line for a text the cipher could not handle; it does not show the text.

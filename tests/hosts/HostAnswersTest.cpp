@@ -60,12 +60,13 @@ TEST_F(HostAnswers, PostedAnswersArriveInOrderAndOnesPostedMeanwhileWaitAFrame) 
     EXPECT_EQ(events_.back(), "kry48 posted meanwhile");
 }
 
+// It reaches the game as a text that did not decipher: every request still has its answer.
 TEST_F(HostAnswers, ADecipheredTextHoldingANulNeverReachesTheGame) {
     const std::string withNul("12,12,0#2\0,1", 12);
     lanes::host::answerNow(AnswerKind::Decrypted, withNul);
     lanes::host::postAnswer(AnswerKind::Decrypted, withNul);
-    EXPECT_EQ(lanes::host::deliverPendingAnswers(), 0);
-    EXPECT_TRUE(events_.empty());
+    EXPECT_EQ(lanes::host::deliverPendingAnswers(), 1);
+    EXPECT_EQ(events_, (std::vector<std::string>{"kry46 ", "kry46 "}));
     ASSERT_EQ(logs_.size(), 2u);
     EXPECT_NE(logs_[0].find("NUL"), std::string::npos) << logs_[0];
     EXPECT_EQ(logs_[0].find("12,12"), std::string::npos) << "the log does not show the text";

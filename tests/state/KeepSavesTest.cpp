@@ -294,6 +294,38 @@ TEST_F(KeepSaves, SideFilesInOddStates) {
     }
 }
 
+// Another game saved further while this one played: this one's save keeps both, whether the host
+// answers at once or a frame later (a save made while the merge waits for the host is folded
+// into the merge's own save).
+TEST_F(KeepSaves, ASaveMergesWhatAnotherGameSaved) {
+    for (const auto timing : {lanes::host::AnswerTiming::Immediate, lanes::host::AnswerTiming::NextFrame}) {
+        SCOPED_TRACE(timing == lanes::host::AnswerTiming::Immediate ? "at once" : "next frame");
+        GameManager::destroyInstanceForTesting();
+        for (const char* suffix : {"", progress::kPreviousSuffix, progress::kDamagedSuffix}) fs::remove(side(suffix));
+        lanes::host::setAnswerTiming(timing);
+        storeAt(3);
+        GameManager* gm = GameManager::getInstance();
+        while (lanes::host::deliverPendingAnswers() > 0) {
+        }
+        ASSERT_EQ(gm->getCurLvlIdx(), 3);
+        storeAt(7);  // the other game, on the same folder
+        gm->setLevelStatus(3, 2);
+        gm->setCurLvlIdx(4);
+        gm->updateLastLevelIdx();
+        gm->setLevelStatus(20, 2);  // only this game has it
+        gm->saveData();
+        gm->saveData();  // a second save before the host answers the first
+        while (lanes::host::deliverPendingAnswers() > 0) {
+        }
+        std::string expected = "7,7,0#";
+        for (int i = 0; i < kLevelCount; ++i)
+            expected += std::string(i ? "," : "") + (i < 7 || i == 20 ? "2" : i == 7 ? "1" : "0");
+        EXPECT_EQ(storedText().substr(0, expected.size()), expected);
+        EXPECT_EQ(gm->getCurLvlIdx(), 4) << "the game plays on where it was";
+        EXPECT_EQ(gm->getLevelStatus(6), 2) << "and knows what the other game reached";
+    }
+}
+
 // Where the file system allows it, .prev is the old main file itself, not a copy.
 TEST_F(KeepSaves, PrevIsALinkToTheOldFile) {
     GameManager* gm = GameManager::getInstance();
