@@ -82,14 +82,16 @@ class ServeTest(unittest.TestCase):
                 pending = {s.fileno(): s for s in sockets}
                 unsent = set(pending)
                 answered = 0
+                connected_by = 0.0
                 poll = select.poll()
                 for fd in pending:
                     poll.register(fd, select.POLLOUT | select.POLLIN)
-                deadline = started + 10
+                deadline = started + 20
                 while answered < count and time.monotonic() < deadline:
                     for fd, event in poll.poll(100):
                         s = pending[fd]
                         if fd in unsent and event & select.POLLOUT:
+                            connected_by = time.monotonic() - started
                             s.send(b"GET /index.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
                             unsent.discard(fd)
                             poll.modify(fd, select.POLLIN)
@@ -103,9 +105,13 @@ class ServeTest(unittest.TestCase):
                 for s in sockets:
                     s.close()
             self.assertEqual(answered, count)
-            # A full listen queue drops a connection's first try, and the client tries again
-            # after a second: a burst that fits in the queue is answered well before that.
-            self.assertLess(elapsed, 1.0, f"{count} connections took {elapsed:.2f} s")
+            print(f"{count} connections at once: all connected in {connected_by:.3f} s, "
+                  f"all answered in {elapsed:.3f} s", file=sys.stderr)
+            # A connection the listen queue has no room for loses its first try, and the client
+            # tries again a second later: in a queue that holds the burst, every one is taken at
+            # once. (The answers themselves take the time a loaded machine gives the server.)
+            self.assertLess(connected_by, 1.0, f"the last of {count} connections took {connected_by:.2f} s")
+            self.assertLess(elapsed, 10.0, f"{count} connections took {elapsed:.2f} s to be answered")
 
     def test_an_idle_connection_is_closed(self):
         with Served(self.site, "--idle-seconds", "0.3") as server:
