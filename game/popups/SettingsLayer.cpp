@@ -1,6 +1,7 @@
 #include "game/popups/SettingsLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/board/ThemeColors.h"
@@ -43,18 +44,20 @@ vela::Label* text(const std::string& string, const vela::Color3B& color, float s
     return label;
 }
 
-// The rows' spacing and the first row's height, whole points, per screen scale.
+// The switch rows, top to bottom: their node names' stem and their titles.
+struct SwitchRow {
+    const char* stem;
+    const char* title;
+};
+constexpr SwitchRow kRows[] = {{"music", "MUSIC"}, {"sound", "SOUND"}, {"shapes", "SHAPES"}};
+constexpr int kRowCount = 3;
+
+// The rows' spacing (also their height) and the first row's height, whole points. Three rows
+// share the band between the title strip (from h/2 + 95s) and the QUIT and RESTART buttons (up
+// to h/2 - 45s), centred on h/2 + 25s.
 void rowPlacement(float s, float h, int& d, int& y0) {
-    if (s < 0.8f) {
-        d = 37;
-        y0 = static_cast<int>(h / 2.0 + 35.25);
-    } else if (s < 0.9f) {
-        d = 42;
-        y0 = static_cast<int>(h / 2.0 + 40.55);
-    } else {
-        d = 50;
-        y0 = static_cast<int>(h / 2.0 + 48.0);
-    }
+    d = static_cast<int>(std::lround(40.0 * s));
+    y0 = static_cast<int>(h / 2.0 + 65.0 * s);
 }
 
 }  // namespace
@@ -125,16 +128,16 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
     int d = 0;
     int y0 = 0;
     rowPlacement(s, h, d, y0);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kRowCount; ++i) {
         const float y = static_cast<float>(y0 - i * d);
-        const std::string row = i == 0 ? "music" : "sound";
+        const std::string row = kRows[i].stem;
 
-        auto* background =
-            solidCentred(times(theme[kThemeInterface2], 0.65 - 0.15 * i), 240.0f * s, 50.0f * s, w / 2.0f, y);
+        auto* background = solidCentred(times(theme[kThemeInterface2], 0.65 - 0.15 * i), 240.0f * s,
+                                         static_cast<float>(d), w / 2.0f, y);
         background->setName(row + "RowLayer");
         contentLayer->addChild(background);
 
-        auto* name = text(i == 0 ? "MUSIC" : "SOUND", theme[kThemeInterface1], s);
+        auto* name = text(kRows[i].title, theme[kThemeInterface1], s);
         name->setAnchorPoint(vela::Vec2(0.0f, 0.5f));
         name->setHorizontalAlignment(vela::TextHAlignment::LEFT);
         name->setPosition(w / 2.0f - 105.0f * s, y);
@@ -146,7 +149,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
         contentLayer->addChild(valueBase);
 
         // Until the first reload() the rows read "ON" and "OFF", whatever the switches say.
-        auto* value = vela::Label::createWithTTF(i == 0 ? "ON" : "OFF", kFontPath, 18.0f * s,
+        auto* value = vela::Label::createWithTTF(i == 1 ? "OFF" : "ON", kFontPath, 18.0f * s,
                                                  vela::Size(60.0f * s, 0.0f), vela::TextHAlignment::CENTER);
         value->setColor(theme[kThemeInterface1]);
         value->setName(row + "ValueLabel");
@@ -157,7 +160,7 @@ bool SettingsLayer::init(PopUpDelegate* delegate) {
         item->setTag(i);
         item->setName(row + "Item");
         optionMenu->addChild(item);
-        (i == 0 ? musicValueLabel : soundValueLabel) = value;
+        (i == 0 ? musicValueLabel : i == 1 ? soundValueLabel : shapesValueLabel) = value;
     }
 
     auto addButton = [&](const char* string, void (SettingsLayer::*action)(vela::Ref*), vela::Vec2 at,
@@ -183,6 +186,7 @@ void SettingsLayer::reload() {
     GameManager* gm = GameManager::getInstance();
     musicValueLabel->setString(gm->getIsMusicOn() ? "ON" : "OFF");
     soundValueLabel->setString(gm->getIsSoundOn() ? "ON" : "OFF");
+    shapesValueLabel->setString(gm->getIsShapesOn() ? "ON" : "OFF");
 }
 
 void SettingsLayer::enableMenu() {

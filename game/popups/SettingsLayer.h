@@ -1,8 +1,11 @@
 // The settings pop-up of the play scene: a band across the middle of the screen titled
-// "SETTINGS", the MUSIC and SOUND rows with their "ON" / "OFF" buttons, QUIT, RESTART and CLOSE.
+// "SETTINGS", the MUSIC, SOUND and SHAPES rows with their "ON" / "OFF" buttons, QUIT, RESTART
+// and CLOSE.
 // It changes nothing itself: every button plays the button sound and reports to the owner.
 //
-//     MUSIC, SOUND   onPopUpClicked(this, kOptionMusic / kOptionSound); the menu stays enabled
+//     MUSIC, SOUND, SHAPES
+//                    onPopUpClicked(this, kOptionMusic / kOptionSound / kOptionShapes); the menu
+//                    stays enabled
 //     QUIT           disableMenu(), then onPopUpClicked(this, kOptionQuit)
 //     RESTART        disableMenu(), then onPopUpClicked(this, kOptionRestart)
 //     CLOSE          disableMenu(), then onPopUpClosed(this)
@@ -10,8 +13,8 @@
 // Built disabled; the owner calls reload() before showing it and after every option it handles,
 // and enableMenu() once the pop-up has slid in. Colours come from the current level's theme,
 // sizes from the screen scale of the visible size. Nodes carry their field names ("panelLayer",
-// "contentLayer", "optionMenu", "musicValueLabel", "soundValueLabel"; the items "musicItem",
-// "soundItem", "quitItem", "restartItem", "closeItem").
+// "contentLayer", "optionMenu", "musicValueLabel", "soundValueLabel", "shapesValueLabel"; the
+// items "musicItem", "soundItem", "shapesItem", "quitItem", "restartItem", "closeItem").
 #pragma once
 
 #include "game/ui/PopUpLayer.h"
@@ -30,6 +33,7 @@ class SettingsLayer : public PopUpLayer {
     // Option indexes sent with onPopUpClicked.
     static constexpr int kOptionMusic = 0;
     static constexpr int kOptionSound = 1;
+    static constexpr int kOptionShapes = 2;
     static constexpr int kOptionQuit = -1;
     static constexpr int kOptionRestart = -2;
 
@@ -56,6 +60,7 @@ class SettingsLayer : public PopUpLayer {
     vela::Menu* getOptionMenu() const { return optionMenu; }
     vela::Label* getMusicValueLabel() const { return musicValueLabel; }
     vela::Label* getSoundValueLabel() const { return soundValueLabel; }
+    vela::Label* getShapesValueLabel() const { return shapesValueLabel; }
 
   protected:
     friend class PopUpLayer;
@@ -67,4 +72,5 @@ class SettingsLayer : public PopUpLayer {
     vela::Menu* optionMenu = nullptr;
     vela::Label* musicValueLabel = nullptr;
     vela::Label* soundValueLabel = nullptr;
+    vela::Label* shapesValueLabel = nullptr;
 };

@@ -40,6 +40,7 @@ GameScene::~GameScene() {
     for (Sprite* s : tileSprites) s->release();
     for (Sprite* s : dotSprites) s->release();
     for (Sprite* s : flatSprites) s->release();
+    for (Sprite* s : shapeSprites) s->release();
     for (LayerColor* l : laneStripsLow) l->release();
     for (LayerColor* l : laneStripsHigh) l->release();
 }
@@ -100,6 +101,7 @@ bool GameScene::init() {
     tileSprites.reserve(cells);
     dotSprites.reserve(cells);
     flatSprites.reserve(cells);
+    shapeSprites.reserve(cells);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) createTileSprites(x, y);
     }
@@ -117,6 +119,7 @@ bool GameScene::init() {
     boardLayer->setPositionX(boardLayer->getPositionX() + visible.width);
 
     setupLines();
+    reloadShapes();
     addFinishControl();
 
     disableTouch();
@@ -166,6 +169,7 @@ void GameScene::createTileSprites(int x, int y) {
         dots->setOpacity(255);
         flat->setVisible(true);
     }
+    createShapeSprite(i);
 }
 
 void GameScene::setupLines() {
@@ -197,6 +201,8 @@ void GameScene::setupLines() {
         laneStripsHigh.push_back(addStrip(
             "laneStripsHigh", k, colour,
             getTilePositionForIndex(board.laneLastTile[k]) + Vec2(tileWidth / 2, tileHeight / 2) + nudge));
+        addLaneShapes(laneStripsLow.back(), k, "laneShapesLow");
+        addLaneShapes(laneStripsHigh.back(), k, "laneShapesHigh");
     }
 }
 
@@ -307,9 +313,11 @@ void GameScene::swapTiles(const MoveStep& step, bool isUndo, bool animated) {
     Sprite* tile = tileSprites[from];
     Sprite* dots = dotSprites[from];
     Sprite* flat = flatSprites[from];
+    Sprite* shape = shapeSprites[from];
     const Vec2 start = tile->getPosition();
     const Vec2 target = getTilePositionForIndex(to);
     const Vec2 raised = target + Vec2(0, static_cast<float>(dotLift));
+    const Vec2 shapeTarget = getShapePosition(to);
 
     flat->setVisible(true);
     dots->setVisible(true);
@@ -323,6 +331,7 @@ void GameScene::swapTiles(const MoveStep& step, bool isUndo, bool animated) {
     if (!animated || hintSkip) {
         tile->setPosition(target);
         dots->setPosition(raised);
+        shape->setPosition(shapeTarget);
         dots->setSpriteFrame(frame);
         afterSwap(from, to, isUndo, animated);
     } else {
@@ -331,6 +340,7 @@ void GameScene::swapTiles(const MoveStep& step, bool isUndo, bool animated) {
             Spawn::create(
                 EaseSineOut::create(MoveTo::create(slide, target)),
                 TargetedAction::create(dots, EaseSineOut::create(MoveTo::create(slide, raised))),
+                TargetedAction::create(shape, EaseSineOut::create(MoveTo::create(slide, shapeTarget))),
                 TargetedAction::create(
                     dots, Sequence::create(ScaleTo::create(dotTime, 0.0f),
                                            CallFunc::create([dots, frame] { dots->setSpriteFrame(frame); }),
@@ -364,6 +374,13 @@ void GameScene::afterSwap(int from, int to, bool /*isUndo*/, bool checkAfter) {
     toDots->setSpriteFrame(getTileFrameName(board.stateAt(to)));
     toTile->setColor(fromTile->getColor());
     toDots->setColor(fromDots->getColor());
+    Sprite* fromShape = shapeSprites[from];
+    Sprite* toShape = shapeSprites[to];
+    toShape->setSpriteFrame(getShapeFrameName(board.colorAt(to)));
+    toShape->setColor(fromShape->getColor());
+    toShape->setVisible(fromShape->isVisible());
+    fromShape->setVisible(false);
+    fromShape->setPosition(getShapePosition(from));
 
     const Vec2 home = getTilePositionForIndex(from);
     fromTile->setPosition(home);

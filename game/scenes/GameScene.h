@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/board/Board.h"
@@ -123,6 +124,13 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void nudgeBlock(int index);
     static constexpr int kNudgeActionTag = 2101;  // the nudge's action on the block's sprites
 
+    // Shapes beside colours (GameSceneShapes.cpp): the symbol of block colour c is the frame
+    // getShapeFrameName(c), shown on blocks and lane strips while GameManager's shapes are on.
+    static std::string getShapeFrameName(int c);
+    vela::Vec2 getShapePosition(int index) const;
+    // Shows or hides every symbol as the setting says.
+    void reloadShapes();
+
     // Geometry and looks.
     vela::Vec2 getTilePositionForIndex(int index) const;
     int getTileZOrderForIndex(int index) const;  // getTileZOrder of the cell
@@ -192,12 +200,15 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void hideTutorialHud();
     void endHint();
     void setupCues();
+    void createShapeSprite(int index);
+    void addLaneShapes(vela::LayerColor* strip, int lane, const char* list);
     // Ends a nudge at once, the block back home (before a slide takes the same sprites).
     void stopNudge(int index);
     // Whether the cell shows a block: a tap there is answered even when it cannot move.
     bool showsBlock(int index) const;
-    // The sprites that make up the look of the block in a cell and move with it.
-    std::vector<vela::Node*> blockNodes(int index) const;
+    // The sprites that make up the look of the block in a cell and move with it, each with its
+    // place at rest.
+    std::vector<std::pair<vela::Node*, vela::Vec2>> blockNodes(int index) const;
 
     // The level as loaded; never changed.
     Level levelData = {};
@@ -223,6 +234,8 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     std::vector<vela::Sprite*> tileSprites;
     std::vector<vela::Sprite*> dotSprites;
     std::vector<vela::Sprite*> flatSprites;
+    std::vector<vela::Sprite*> shapeSprites;
+    std::vector<vela::Sprite*> laneShapeSprites;  // children of the lane strips, not retained
     std::vector<vela::LayerColor*> laneStripsLow;
     std::vector<vela::LayerColor*> laneStripsHigh;
     vela::Sprite* tutorialPointer = nullptr;

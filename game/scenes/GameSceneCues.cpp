@@ -69,9 +69,7 @@ void GameScene::nudgeBlock(int index) {
     const float length = toward.length();
     if (length <= 0.0f) return;
     toward = toward * (kNudgeShare * tileWidth / length);
-    const Vec2 lift(0, static_cast<float>(dotLift));
-    for (Node* node : blockNodes(index)) {
-        const Vec2 rest = node == tileSprites[index] ? home : home + lift;
+    for (const auto& [node, rest] : blockNodes(index)) {
         node->stopActionByTag(kNudgeActionTag);
         node->setPosition(rest);
         Action* nudge = Sequence::create(EaseSineOut::create(MoveTo::create(kNudgeHalfTime, rest + toward)),
@@ -82,16 +80,16 @@ void GameScene::nudgeBlock(int index) {
 }
 
 void GameScene::stopNudge(int index) {
-    const Vec2 home = getTilePositionForIndex(index);
-    const Vec2 lift(0, static_cast<float>(dotLift));
-    for (Node* node : blockNodes(index)) {
+    for (const auto& [node, rest] : blockNodes(index)) {
         if (!node->getActionByTag(kNudgeActionTag)) continue;
         node->stopActionByTag(kNudgeActionTag);
-        node->setPosition(node == tileSprites[index] ? home : home + lift);
+        node->setPosition(rest);
     }
 }
 
-std::vector<Node*> GameScene::blockNodes(int index) const {
-    std::vector<Node*> nodes = {tileSprites[index], dotSprites[index]};
-    return nodes;
+std::vector<std::pair<Node*, Vec2>> GameScene::blockNodes(int index) const {
+    const Vec2 home = getTilePositionForIndex(index);
+    return {{tileSprites[index], home},
+            {dotSprites[index], home + Vec2(0, static_cast<float>(dotLift))},
+            {shapeSprites[index], getShapePosition(index)}};
 }

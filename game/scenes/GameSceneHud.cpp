@@ -225,6 +225,10 @@ void GameScene::onPopUpClicked(Ref* sender, int index) {
         case SettingsLayer::kOptionMusic:
             gm->setIsMusicOn(!gm->getIsMusicOn());
             break;
+        case SettingsLayer::kOptionShapes:
+            gm->setIsShapesOn(!gm->getIsShapesOn());
+            reloadShapes();
+            break;
         default:
             gm->setIsSoundOn(!gm->getIsSoundOn());
             break;

@@ -183,6 +183,11 @@ void GameManager::setIsMusicOn(bool on) {
     sound.musicSwitched(on);
 }
 
+void GameManager::setIsShapesOn(bool on) {
+    settings.setIsShapesOn(on);
+    saveSetting();
+}
+
 void GameManager::setMusicVolume(int volume) {
     settings.setMusicVolume(volume);
     sound.applyMusicVolume();

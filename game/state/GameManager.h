@@ -109,6 +109,9 @@ class GameManager : public vela::Ref {
     int getSoundVolume() const { return settings.getSoundVolume(); }
     void setMusicVolume(int volume);
     void setSoundVolume(int volume) { settings.setSoundVolume(volume); }
+    // A symbol beside every colour (blocks and lane strips); saved at once.
+    bool getIsShapesOn() const { return settings.getIsShapesOn(); }
+    void setIsShapesOn(bool on);
 
     // Music: one track, restarted from its beginning each time it ends while repeat is on.
     void playMusic(const std::string& file, bool repeat) { sound.playMusic(file, repeat); }

@@ -12,6 +12,7 @@ constexpr const char* kKeySoundOn = "isSoundOn";
 constexpr const char* kKeyMusicOn = "isMusicOn";
 constexpr const char* kKeyMusicVolume = "musicVolume";
 constexpr const char* kKeySoundVolume = "soundVolume";
+constexpr const char* kKeyShapesOn = "isShapesOn";
 
 }  // namespace
 
@@ -34,6 +35,7 @@ void Settings::load() {
     isMusicOn = read(kKeyMusicOn, 'b', 0, 1, 1) == 1;
     musicVolume = read(kKeyMusicVolume, 'i', kMinVolume, kMaxVolume, kMaxVolume);
     soundVolume = read(kKeySoundVolume, 'i', kMinVolume, kMaxVolume, kMaxVolume);
+    isShapesOn = read(kKeyShapesOn, 'b', 0, 1, 0) == 1;
     if (!mended.empty()) vela::log("settings out of range, read %s", mended.c_str());
 }
 
@@ -43,6 +45,7 @@ void Settings::save() const {
     store->setBoolForKey(kKeyMusicOn, isMusicOn);
     store->setIntegerForKey(kKeyMusicVolume, musicVolume);
     store->setIntegerForKey(kKeySoundVolume, soundVolume);
+    store->setBoolForKey(kKeyShapesOn, isShapesOn);
 }
 
 void Settings::reset() {

@@ -78,6 +78,17 @@ inline std::string nodeLine(const std::string& dump, const std::string& name) {
     return std::string();
 }
 
+// The dumps of one run, in order: each from a scene line (depth 0) to the next.
+inline std::vector<std::string> dumpsOf(const std::string& out) {
+    std::vector<std::string> dumps;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"depth\":0,") != std::string::npos) dumps.emplace_back();
+        if (!dumps.empty()) dumps.back() += line + "\n";
+    }
+    return dumps;
+}
+
 // The last dump of a run's output: the lines from the last scene line (depth 0) on.
 inline std::string lastDump(const std::string& out) {
     const size_t at = out.rfind("\"depth\":0,");

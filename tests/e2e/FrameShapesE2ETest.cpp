@@ -43,17 +43,6 @@ bool overlap(const DumpRect& a, const DumpRect& b) {
     return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
 }
 
-// The dumps of one run, in order.
-std::vector<std::string> dumpsOf(const std::string& out) {
-    std::vector<std::string> dumps;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("\"depth\":0,") != std::string::npos) dumps.emplace_back();
-        if (!dumps.empty()) dumps.back() += line + "\n";
-    }
-    return dumps;
-}
-
 class FrameShapesE2ETest : public DriverTest {
   protected:
     void SetUp() override {

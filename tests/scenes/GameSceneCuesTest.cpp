@@ -120,3 +120,44 @@ TEST(GameSceneCues, ATapOnABlockThatCannotMoveNudgesItAndChangesNothing) {
     expectSpritesHome(w, s, "after the undo");
     EXPECT_TRUE(w.node(indexed("tileSprites", 9))->isVisible());
 }
+
+TEST(GameSceneCues, ShapesRideWithTheirBlocks) {
+    PlayWorld w(640, 1136);
+    w.progressTo(14);
+    w.manager()->setIsShapesOn(true);
+    GameScene* s = w.start();
+    auto shape = [&](int i) { return static_cast<vela::Sprite*>(w.node(indexed("shapeSprites", i))); };
+    auto expectShapesShowTheBoard = [&](const std::string& when) {
+        const Board& b = s->getBoard();
+        for (int i = 0; i < b.cellCount(); ++i) {
+            const bool block = b.stateAt(i) >= 0 && i != b.emptyTileIndex &&
+                               w.node(indexed("tileSprites", i))->isVisible();
+            EXPECT_EQ(shape(i)->isVisible(), block) << when << ": cell " << i;
+            if (!block) continue;
+            EXPECT_EQ(shape(i)->getSpriteFrameName(), GameScene::getShapeFrameName(b.colorAt(i))) << when << i;
+            EXPECT_EQ(shape(i)->getColor(), s->getInverseTileColor(b.colorAt(i))) << when << i;
+            EXPECT_NEAR(shape(i)->getPosition().distance(s->getShapePosition(i)), 0, 1e-3) << when << i;
+        }
+    };
+    expectShapesShowTheBoard("at the start");
+
+    // Mid-slide the symbol keeps its place beside the dots; afterwards it is the new cell's.
+    const int from = 9;
+    const Vec2 apart = shape(from)->getPosition() - w.node(indexed("dotSprites", from))->getPosition();
+    w.tapCell(from);
+    w.steps(4);
+    const Vec2 during = shape(from)->getPosition() - w.node(indexed("dotSprites", from))->getPosition();
+    EXPECT_NEAR(during.distance(apart), 0, 1e-3);
+    EXPECT_GT(shape(from)->getPosition().distance(s->getShapePosition(from)), 1.0f);
+    w.wait(0.25);
+    expectShapesShowTheBoard("after a move");
+    w.tapNode("undoItem");
+    w.wait(0.3);
+    expectShapesShowTheBoard("after the undo");
+
+    // Off: every symbol goes, the board's and the strips'.
+    w.manager()->setIsShapesOn(false);
+    s->reloadShapes();
+    for (int i = 0; i < s->getBoard().cellCount(); ++i) EXPECT_FALSE(shape(i)->isVisible()) << i;
+    EXPECT_FALSE(w.node("laneShapesHigh[0][0]")->isVisible());
+}

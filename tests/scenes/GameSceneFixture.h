@@ -71,6 +71,7 @@ class PlayWorld : public SceneWorld {
         std::vector<std::string> names = {"Tile.png",       "TileFlat.png",       "Border.png",
                                           "ButtonBase.png", "ButtonBaseFull.png", "ButtonBaseShort.png"};
         for (int i = 0; i <= 9; ++i) names.push_back("Dot" + std::to_string(i) + ".png");
+        for (int c = 0; c <= kMaxBlockColor; ++c) names.push_back(GameScene::getShapeFrameName(c));
         for (const std::string& name : names) {
             vela::SpriteFrame* frame = vela::SpriteFrame::create(texture, vela::Rect(0, 0, 4, 4), false,
                                                                  vela::Vec2(0, 0), vela::Size(4, 4));

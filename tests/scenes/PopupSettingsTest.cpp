@@ -169,11 +169,12 @@ TEST(SettingsInPlay, ScreenClasses) {
     struct Case {
         float frameW, frameH;
         float s;
-        float rowY0, rowY1;
+        float rowY0, rowY1, rowY2;
     };
     const Case cases[] = {
-        {320, 480, 0.85f, 280, 238}, {640, 960, 0.85f, 280, 238},  {768, 1024, 0.75f, 248, 211},
-        {800, 1280, 1.0f, 304, 254}, {1080, 1920, 1.0f, 332, 282}, {1125, 2436, 1.0f, 394, 344},
+        {320, 480, 0.85f, 295, 261, 227},   {640, 960, 0.85f, 295, 261, 227},
+        {768, 1024, 0.75f, 262, 232, 202},  {800, 1280, 1.0f, 321, 281, 241},
+        {1080, 1920, 1.0f, 349, 309, 269},  {1125, 2436, 1.0f, 411, 371, 331},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameW << " x " << c.frameH);
@@ -206,6 +207,8 @@ TEST(SettingsInPlay, ScreenClasses) {
         } items[] = {
             {"musicItem", {w / 2 + 75 * s, c.rowY0}},
             {"soundItem", {w / 2 + 75 * s, c.rowY1}},
+            {"shapesItem", {w / 2 + 75 * s, c.rowY2}},
+            {"shapesNameLabel", {w / 2 - 105 * s, c.rowY2}},
             {"quitItem", {w / 2 - 70 * s, h / 2 - 110 * s + 48 * s}},
             {"restartItem", {w / 2 + 70 * s, h / 2 - 110 * s + 48 * s}},
             {"closeItem", {w - 37 * s, h / 2 - 110 * s}},
@@ -217,6 +220,22 @@ TEST(SettingsInPlay, ScreenClasses) {
             EXPECT_NEAR(world.at(item.name).y, item.where.y, 1e-3) << item.name;
         }
         EXPECT_FLOAT_EQ(popUp->getMusicValueLabel()->getFontSize(), 18 * s);
+
+        // The three rows fit between the title strip and the buttons, one under the other, and
+        // their touch areas do not overlap.
+        const vela::Rect title = world.node("topStrip")->getWorldBoundingBox();
+        float above = title.getMinY();
+        for (const char* row : {"music", "sound", "shapes"}) {
+            const vela::Rect band = world.node(std::string(row) + "RowLayer")->getWorldBoundingBox();
+            EXPECT_LE(band.getMaxY(), above + 1e-3) << row;
+            const vela::Rect touch = static_cast<vela::MenuItem*>(world.node(std::string(row) + "Item"))
+                                         ->getTouchRect();
+            EXPECT_GE(touch.getMinY(), band.getMinY() - 1e-3) << row;
+            EXPECT_LE(touch.getMaxY(), band.getMaxY() + 1e-3) << row;
+            above = band.getMinY();
+        }
+        for (const char* button : {"quitBase", "restartBase"})
+            EXPECT_LE(world.node(button)->getWorldBoundingBox().getMaxY(), above) << button;
 
         // A finger on the drawn SOUND button switches sound off, and the row says so.
         world.tap(world.at("soundItem"));
@@ -262,12 +281,28 @@ TEST(SettingsInPlay, SwitchesAreStoredAndTheRowsFollow) {
     EXPECT_EQ(world.audio.count(kButton), buttons + 1);
     EXPECT_TRUE(world.storedBool("isSoundOn"));
 
+    // SHAPES starts off; a press shows the symbols on the board at once.
+    EXPECT_EQ(labelText(world, "shapesValueLabel"), "OFF");
+    EXPECT_FALSE(world.node("shapeSprites[0]")->isVisible());
+    world.tapNode("shapesItem");
+    EXPECT_TRUE(gm->getIsShapesOn());
+    EXPECT_EQ(labelText(world, "shapesValueLabel"), "ON");
+    EXPECT_TRUE(world.storedBool("isShapesOn"));
+    auto* play = dynamic_cast<GameScene*>(world.running());
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < play->getBoard().cellCount(); ++i) {
+        const bool block = play->getBoard().stateAt(i) > 0;
+        EXPECT_EQ(world.node("shapeSprites[" + std::to_string(i) + "]")->isVisible(), block) << i;
+    }
+    EXPECT_TRUE(world.node("laneShapesLow[0][0]")->isVisible());
+
     // The next start of the game reads the switches back.
     world.tapNode("musicItem");
     world.tapNode("soundItem");
     GameManager* next = world.restartManager();
     EXPECT_FALSE(next->getIsMusicOn());
     EXPECT_FALSE(next->getIsSoundOn());
+    EXPECT_TRUE(next->getIsShapesOn());
 }
 
 TEST(SettingsInPlay, CloseTwiceAndCloseThenQuit) {

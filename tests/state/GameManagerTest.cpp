@@ -53,7 +53,7 @@ TEST_F(GameManagerTest, FirstStartIsANewGameAndSavesIt) {
     EXPECT_EQ(gm->getCurTutorialStep(), 0);
     EXPECT_EQ(storedText(), kNewGameText);
     EXPECT_EQ(kNewGameText.size(), 4u * kLevelCount + 5);  // four characters a level, five more
-    for (const char* key : {"isSoundOn", "isMusicOn", "musicVolume", "soundVolume"}) {
+    for (const char* key : {"isSoundOn", "isMusicOn", "musicVolume", "soundVolume", "isShapesOn"}) {
         EXPECT_TRUE(vela::UserDefault::getInstance()->hasKey(key)) << key;
     }
     // A second call returns the same object and does not start again.

@@ -57,6 +57,11 @@ TEST_F(SettingsTest, SwitchesWriteAllFourKeysVolumesDoNot) {
     EXPECT_EQ(store()->getIntegerForKey("soundVolume", -1), 60);
     gm->setIsMusicOn(false);
     EXPECT_FALSE(store()->getBoolForKey("isMusicOn", true));
+    // Shapes start off and are saved the same way.
+    EXPECT_FALSE(gm->getIsShapesOn());
+    EXPECT_FALSE(store()->getBoolForKey("isShapesOn", true));
+    gm->setIsShapesOn(true);
+    EXPECT_TRUE(store()->getBoolForKey("isShapesOn", false));
 
     // The store survives a restart through its own file.
     const std::string file = store()->getFilePath();
@@ -66,6 +71,7 @@ TEST_F(SettingsTest, SwitchesWriteAllFourKeysVolumesDoNot) {
     gm = GameManager::getInstance();
     EXPECT_FALSE(gm->getIsSoundOn());
     EXPECT_FALSE(gm->getIsMusicOn());
+    EXPECT_TRUE(gm->getIsShapesOn());
     EXPECT_EQ(gm->getMusicVolume(), 30);
     EXPECT_EQ(gm->getSoundVolume(), 60);
 

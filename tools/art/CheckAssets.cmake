@@ -16,6 +16,7 @@ foreach(n RANGE 0 100)
   list(APPEND range_Dot ${n})
 endforeach()
 set(range_Num 1 2 3 4 5 6 7 8 9 10)
+set(range_Shape 0 1 2)
 
 file(GLOB_RECURSE sources ${GAME_DIR}/*.cpp ${GAME_DIR}/*.h)
 foreach(src ${sources})

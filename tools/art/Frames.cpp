@@ -185,6 +185,8 @@ std::vector<Frame> sheetFrames(const std::string& sheet, float f, const Font& fo
         out.push_back({"Border.png", drawBorder(f)});
         for (int n = 0; n <= kMaxDots; ++n)
             out.push_back({"Dot" + std::to_string(n) + ".png", drawDots(f, n)});
+        for (int c = 0; c < kShapeCount; ++c)
+            out.push_back({"Shape" + std::to_string(c) + ".png", drawShape(f, c)});
     } else if (sheet == "Tile2") {
         for (int n = 1; n <= 10; ++n)
             out.push_back({"Num" + std::to_string(n) + ".png", drawNumber(f, font, n)});

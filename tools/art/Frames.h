@@ -39,6 +39,10 @@ Canvas drawButtonBase(float f);
 Canvas drawButtonBaseFull(float f);
 Canvas drawButtonBaseShort(float f);
 Canvas drawArrow(float f, bool right);
+// The symbol of block colour 0..kShapeCount-1 (Shape<c>.png), kShapeSize points square.
+constexpr int kShapeCount = 3;
+constexpr float kShapeSize = 14;
+Canvas drawShape(float f, int colour);
 
 // The frames of each sheet, by sheet: "Tile", "Tile2", "UI", "UI2".
 std::vector<Frame> sheetFrames(const std::string& sheet, float f, const Font& font);
