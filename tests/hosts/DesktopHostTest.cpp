@@ -448,10 +448,15 @@ TEST(DesktopProgram, AFifoAtTheProgressFileAndASecondWindow) {
     const std::string game = lanes + " --frame 240x400 --data " + (dir / "data").string();
     const std::string first = (dir / "first.txt").string(), second = (dir / "second.txt").string();
     // Inside one shell, so that the signal reaches the game itself; every wait is bounded.
-    const std::string script = game + " --seconds 60 2>" + first + " & pid=$!; " +
-                               "for i in $(seq 300); do grep -q 'first frame drawn' " + first +
-                               " && break; sleep 0.1; done; " + game + " --seconds 1 2>" + second +
-                               " || exit 3; kill -TERM $pid; wait $pid";
+    // Under Xvfb with xdotool, the second window's title is read while it is open.
+    const std::string titles = (dir / "titles.txt").string();
+    const bool readTitles = xvfb && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+    const std::string script =
+        game + " --seconds 60 2>" + first + " & pid=$!; " + "for i in $(seq 300); do grep -q 'first frame drawn' " +
+        first + " && break; sleep 0.1; done; " + game + " --seconds 3 2>" + second + " & pid2=$!; " +
+        "for i in $(seq 300); do grep -q 'first frame drawn' " + second + " && break; sleep 0.1; done; " +
+        (readTitles ? "xdotool search --name 'another game is open' getwindowname %@ >" + titles + " 2>&1; " : "") +
+        "wait $pid2 || exit 3; kill -TERM $pid; wait $pid";
     std::ofstream((dir / "run.sh").string()) << script << "\n";
     const std::string command = "timeout 120 " + (xvfb ? "xvfb-run -a " + env : env + "SDL_VIDEODRIVER=offscreen ") +
                                 "sh " + (dir / "run.sh").string();
@@ -474,6 +479,9 @@ TEST(DesktopProgram, AFifoAtTheProgressFileAndASecondWindow) {
     }
     EXPECT_EQ(count(logOf(first), "another game is open"), 0);
     EXPECT_EQ(count(logOf(second), "another game is open in " + (dir / "data").string()), 1) << logOf(second);
+    if (readTitles) {
+        EXPECT_EQ(logOf(titles), "Lanes (another game is open on " + (dir / "data").string() + ")\n");
+    }
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }
