@@ -41,10 +41,6 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
-void frameCallback() {
-    WebHost::instance().frame();
-}
-
 }  // namespace
 
 WebHost& WebHost::instance() {
@@ -97,16 +93,67 @@ bool WebHost::start(std::string& error) {
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     lanes_web_input_attach();
+    // A sound that ends while the loop sleeps wakes it, so that its end reaches the game on time.
+    vela::AudioEngine::setFinishNotifier([] { WebHost::instance().wake(); });
     _running = true;
     _lastTime = emscripten_get_now();
-    emscripten_set_main_loop(frameCallback, 0, EM_FALSE);  // requestAnimationFrame
+    wake();
     return true;
+}
+
+int WebHost::onAnimationFrame(double, void* host) {
+    auto* self = static_cast<WebHost*>(host);
+    self->_frameAsked = false;
+    self->frame();
+    return EM_FALSE;
+}
+
+void WebHost::onTimer(void* host) {
+    auto* self = static_cast<WebHost*>(host);
+    self->_timer = 0;
+    self->wake();
+}
+
+void WebHost::wake() {
+    if (!_running || _frameAsked) return;
+    if (_timer) {
+        emscripten_clear_timeout(_timer);
+        _timer = 0;
+    }
+    _frameAsked = true;
+    emscripten_request_animation_frame(onAnimationFrame, this);
+}
+
+// The next frame: at once while anything moves, else a sleep until the next timer (or none).
+void WebHost::scheduleFrame() {
+    if (!_running) return;
+    if (!host::gameIsStill()) {
+        _slept = false;
+        wake();
+        return;
+    }
+    _slept = true;
+    const double seconds = host::secondsToNextGameEvent();
+    if (!_frameAsked && !_timer && seconds < 1e6) {
+        _timer = emscripten_set_timeout(onTimer, std::max(0.0, seconds * 1000.0), this);
+    }
+}
+
+void WebHost::halt() {
+    _running = false;
+    if (_timer) emscripten_clear_timeout(_timer);
+    _timer = 0;
+    vela::AudioEngine::setFinishNotifier({});
 }
 
 void WebHost::frame() {
     if (!_running) return;
     const double now = emscripten_get_now();
-    const double seconds = std::clamp((now - _lastTime) / 1000.0, 0.0, kMaxFrameSeconds);
+    // After a sleep the whole wait counts, so that timers come due when they should; otherwise a
+    // long gap (a stalled tab) is one long frame, not time to catch up on.
+    double seconds = std::max(0.0, (now - _lastTime) / 1000.0);
+    if (!_slept) seconds = std::min(seconds, kMaxFrameSeconds);
+    _slept = false;
     _lastTime = now;
     applyNewFrame();
     const bool drawn = host::stepGame(static_cast<float>(seconds));
@@ -116,16 +163,18 @@ void WebHost::frame() {
         lanes_web_first_frame(_frameWidth, _frameHeight);
     }
     if (host::gameEnded()) {
-        _running = false;
-        emscripten_cancel_main_loop();
+        halt();
         lanes_web_ended();
+        return;
     }
+    scheduleFrame();
 }
 
 void WebHost::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     _newWidth = width;
     _newHeight = height;
+    wake();
 }
 
 void WebHost::applyNewFrame() {
@@ -145,6 +194,7 @@ void WebHost::touch(int phase, int id, float x, float y) {
     static constexpr host::TouchPhase kPhases[] = {host::TouchPhase::Began, host::TouchPhase::Moved,
                                                    host::TouchPhase::Ended};
     host::touchGame(phase >= 0 && phase < 3 ? kPhases[phase] : host::TouchPhase::Cancelled, id, x, y);
+    wake();
 }
 
 void WebHost::key(int domCode, int modifiers, bool down) {
@@ -200,7 +250,9 @@ void WebHost::setHidden(bool hidden) {
     } else {
         host::enterForeground();
         _lastTime = emscripten_get_now();  // the time away is not played
+        _slept = false;
     }
+    wake();
 }
 
 std::string WebHost::dump() const {
@@ -276,6 +328,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_wheel(float notches) {
 // animation frame of a still game draws nothing, and the canvas keeps its picture.
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned lanes_web_frames_drawn() {
     return lanes::host::gameFramesDrawn();
+}
+
+// web_library.js: an answer, a sound's end or the player's input may have something to show.
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_wake() {
+    lanes::web::WebHost::instance().wake();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_halt() {
+    lanes::web::WebHost::instance().halt();
 }
 
 // The scene dump for the page's console and its tests: lanes.dump() in JavaScript.

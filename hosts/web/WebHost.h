@@ -32,6 +32,12 @@ class WebHost {
     // frame loop. False with a message when the game cannot run here.
     bool start(std::string& error);
     void frame();
+    // Frames come from animation frames while anything moves; a still game asks for none and
+    // sleeps until input, an answer, a visibility change or a resize wakes it, or until its next
+    // timer is due.
+    void wake();
+    // Another tab has taken the game: no more frames, input or saves from this one.
+    void halt();
 
     // Pointer input in frame pixels, origin top-left: phase 0 down, 1 move, 2 up, 3 cancel.
     void touch(int phase, int id, float x, float y);
@@ -68,6 +74,9 @@ class WebHost {
     std::string dataSignature() const;
 
     void applyNewFrame();
+    void scheduleFrame();
+    static int onAnimationFrame(double time, void* host);
+    static void onTimer(void* host);
 
     int _frameWidth = 0;
     int _frameHeight = 0;
@@ -77,6 +86,9 @@ class WebHost {
     WebAudioBackend _audio;
     double _lastTime = 0;
     bool _running = false;
+    bool _frameAsked = false;  // an animation frame is on its way
+    long _timer = 0;           // the sleep's timer, 0 when none
+    bool _slept = false;       // the last frame went to sleep: the whole wait is time gone by
     bool _hidden = false;
     bool _firstFrameShown = false;
     std::string _settingsPath;

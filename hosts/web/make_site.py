@@ -6,8 +6,9 @@ What a device needs comes apart, so that a first visit fetches only that:
   shared   the font (cut down to the characters the game can draw) and its licence
   sounds   the music and the effects, fetched after the first frame
   iphone, ipad, ipadhd   one artwork class each; a device fetches the one its frame picks
-The game, the packages and their names carry a digest of their content, so a name always means
-one content and may be kept for good; index.html and sw.js carry the build's id. Every file that
+The game, the packages, the icons and the manifest carry a digest of their content in their
+names, so a name always means one content and may be kept for good; index.html and sw.js carry the
+build's id. Every file that
 compresses is written beside itself as .gz (and .br when a brotli program is given), for
 serve.py or any static host to send as it is. The new folder replaces the old one in one rename.
 """
@@ -153,12 +154,14 @@ def main():
     # the browser then takes them from its cache); the manifest is rewritten to name them so.
     manifest = read(os.path.join(args.page, "manifest.webmanifest")).decode()
     icons = {}
-    for size in (192, 512):
-        plain = f"icons/icon-{size}.png"
-        add(plain, read(os.path.join(args.assets, "icons", f"icon-{size}.png")), f"icons/icon-{size}", "png")
+    for stem in ("icon-192", "icon-512", "icon-maskable-512"):
+        plain = f"icons/{stem}.png"
+        add(plain, read(os.path.join(args.assets, "icons", f"{stem}.png")), f"icons/{stem}", "png")
         icons[plain] = names.pop(plain)
         manifest = manifest.replace(plain, icons[plain])
-    out["manifest.webmanifest"] = manifest.encode()
+    # The manifest too: a changed one gets a new name, which the page links.
+    add("manifest.webmanifest", manifest.encode(), "manifest", "webmanifest")
+    manifest_name = names.pop("manifest.webmanifest")
 
     page_script = read(os.path.join(args.page, "lanes-page.js")).decode()
     html = read(os.path.join(args.page, "index.html")).decode()
@@ -169,6 +172,9 @@ def main():
     build = json.dumps({"id": build_id, "files": names, "classes": CLASSES}, sort_keys=True)
     for plain, name in icons.items():
         html = html.replace(plain, name)
+    if 'href="manifest.webmanifest"' not in html:
+        fail("index.html does not link manifest.webmanifest")
+    html = html.replace('href="manifest.webmanifest"', f'href="{manifest_name}"')
     html = html.replace("@LANES_BUILD@", build).replace("@PAGE_SCRIPT@", page_script)
     if "@LANES_BUILD@" in html or "@PAGE_SCRIPT@" in html:
         fail("index.html keeps a placeholder")
@@ -176,7 +182,7 @@ def main():
 
     # The worker keeps everything but the artwork of the classes this device has not needed.
     always = ["./", names["lanes.js"], names["lanes.wasm"], names["shared"], names["sounds"]]
-    optional = ["manifest.webmanifest"] + sorted(icons.values()) + [names[c] for c in CLASSES]
+    optional = [manifest_name] + sorted(icons.values()) + [names[c] for c in CLASSES]
     sw = sw.replace("@BUILD_ID@", build_id).replace("@ALWAYS@", json.dumps(always)).replace(
         "@ON_NEED@", json.dumps(optional))
     out["sw.js"] = sw.encode()

@@ -23,16 +23,240 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // --- storage
+    // --- storage. Progress is an IDBFS folder: IndexedDB records {timestamp, mode, contents} by
+    // path, in a database named after the folder. The state is 'opening' until the stored files
+    // are read, then 'ready', or 'none' when this browser gives the page no usable IndexedDB
+    // (nothing is written then, so nothing stored is ever replaced by a game that could not read
+    // it). Every save lands or is reported to the page, which tells the player; the next change
+    // is saved again.
+    storage: 'opening',
+    trouble: null,       // what the page was last told: null, 'full', 'unavailable', 'insecure'
+    halted: false,       // another tab has the game: nothing more is saved from here
+    OPEN_MS: 6000,       // an IndexedDB that has not answered by then is taken as none
+    SAVE_MS: 10000,
+
+    report: function(trouble, detail) {
+      if (trouble === LanesWeb.trouble) return;
+      LanesWeb.trouble = trouble;
+      if (trouble) console.warn('lanes: progress cannot be saved (' + trouble + ')', detail || '');
+      else console.log('lanes: progress is saved again');
+      LanesWeb.hook('onStorage', trouble);
+    },
+    troubleOf: function(e) {
+      var name = e && (e.name || (e.target && e.target.error && e.target.error.name));
+      return name === 'QuotaExceededError' ? 'full' : 'unavailable';
+    },
+    // The browser's IndexedDB, or null: reading window.indexedDB itself may throw where storage
+    // is blocked.
+    database: function() {
+      try {
+        return window.indexedDB || null;
+      } catch (e) {
+        return null;
+      }
+    },
+
+    // IDBFS's own handling of a database that fails takes a missing error for success and never
+    // hears of an aborted transaction (a full disk aborts it at commit), so that its callback never
+    // comes. These replace its connection and transaction steps; the records stay as they were.
+    mendIdbfs: function() {
+      var STORE = IDBFS.DB_STORE_NAME;
+      var errorOf = function(source, fallback) {
+        return (source && source.error) || new Error(fallback);
+      };
+      IDBFS.getDB = function(name, callback) {
+        var db = IDBFS.dbs[name];
+        if (db) return callback(null, db);
+        var request;
+        try {
+          request = LanesWeb.database().open(name, IDBFS.DB_VERSION);
+        } catch (e) {
+          return callback(e);
+        }
+        request.onupgradeneeded = function(e) {
+          var upgraded = e.target.result;
+          var store = upgraded.objectStoreNames.contains(STORE) ? e.target.transaction.objectStore(STORE)
+                                                                : upgraded.createObjectStore(STORE);
+          if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+        };
+        request.onsuccess = function() {
+          var opened = request.result;
+          // A connection the browser closes (storage cleared, a newer version elsewhere) is
+          // opened again at the next save.
+          var forget = function() {
+            if (IDBFS.dbs[name] === opened) delete IDBFS.dbs[name];
+          };
+          opened.onclose = forget;
+          opened.onversionchange = function() { forget(); opened.close(); };
+          IDBFS.dbs[name] = opened;
+          callback(null, opened);
+        };
+        request.onerror = function(e) {
+          e.preventDefault();
+          callback(errorOf(request, 'IndexedDB could not be opened'));
+        };
+      };
+      // One transaction, ended once: complete is success; an error or an abort is its error.
+      var transact = function(mount, db, mode, work, callback) {
+        var tx, failed = null, ended = false;
+        var end = function(err) {
+          if (ended) return;
+          ended = true;
+          if (err && IDBFS.dbs[mount] === db) delete IDBFS.dbs[mount];
+          callback(err);
+        };
+        try {
+          tx = db.transaction([STORE], mode);
+        } catch (e) {
+          return end(e);
+        }
+        var fail = function(err) {
+          if (failed) return;
+          failed = err || new Error('IndexedDB failed');
+          try { tx.abort(); } catch (e) { end(failed); }
+        };
+        tx.onerror = function(e) {
+          e.preventDefault();
+          fail(e.target && e.target.error || tx.error);
+        };
+        tx.onabort = function() { end(failed || tx.error || new DOMException('the save was aborted', 'AbortError')); };
+        tx.oncomplete = function() { end(failed); };
+        try {
+          work(tx.objectStore(STORE), fail);
+        } catch (e) {
+          fail(e);
+        }
+      };
+      IDBFS.getRemoteSet = function(mount, callback) {
+        IDBFS.getDB(mount.mountpoint, function(err, db) {
+          if (err) return callback(err);
+          var entries = {};
+          transact(mount.mountpoint, db, 'readonly', function(store, fail) {
+            var cursor = store.index('timestamp').openKeyCursor();
+            cursor.onsuccess = function() {
+              var c = cursor.result;
+              if (!c) return;
+              entries[c.primaryKey] = {timestamp: c.key};
+              c.continue();
+            };
+            cursor.onerror = function() { fail(cursor.error); };
+          }, function(err) {
+            callback(err || null, err ? undefined : {type: 'remote', db: db, entries: entries, mount: mount.mountpoint});
+          });
+        });
+      };
+      IDBFS.reconcile = function(src, dst, callback) {
+        var create = Object.keys(src.entries).filter(function(key) {
+          var e = src.entries[key], e2 = dst.entries[key];
+          return !e2 || e.timestamp.getTime() !== e2.timestamp.getTime();
+        }).sort();
+        var remove = Object.keys(dst.entries).filter(function(key) { return !src.entries[key]; }).sort().reverse();
+        if (!create.length && !remove.length) return callback(null);
+        var remote = src.type === 'remote' ? src : dst;
+        // Stored files read after the start had given up on them would replace what the game
+        // has written since: they are left in the database.
+        if (dst.type === 'local' && LanesWeb.storage !== 'opening') return callback(new Error('the stored files came too late'));
+        transact(remote.mount, remote.db, 'readwrite', function(store, fail) {
+          var done = function(err) { if (err) fail(err); };
+          create.forEach(function(path) {
+            if (dst.type === 'local') {
+              IDBFS.loadRemoteEntry(store, path, function(err, entry) {
+                if (err) return fail(err);
+                IDBFS.storeLocalEntry(path, entry, done);
+              });
+            } else {
+              IDBFS.loadLocalEntry(path, function(err, entry) {
+                if (err) return fail(err);
+                IDBFS.storeRemoteEntry(store, path, entry, done);
+              });
+            }
+          });
+          remove.forEach(function(path) {
+            if (dst.type === 'local') IDBFS.removeLocalEntry(path, done);
+            else IDBFS.removeRemoteEntry(store, path, done);
+          });
+        }, callback);
+      };
+      // A request's error comes with its error, and aborts the whole save (see transact).
+      var ask = function(make, path, callback) {
+        var request;
+        try {
+          request = make();
+        } catch (e) {
+          return callback(e);
+        }
+        request.onsuccess = function() { callback(null, request.result); };
+        request.onerror = function(e) {
+          e.preventDefault();
+          callback(errorOf(request, 'IndexedDB refused ' + path));
+        };
+      };
+      IDBFS.loadRemoteEntry = function(store, path, callback) {
+        ask(function() { return store.get(path); }, path, callback);
+      };
+      IDBFS.storeRemoteEntry = function(store, path, entry, callback) {
+        ask(function() { return store.put(entry, path); }, path, function(err) { callback(err); });
+      };
+      IDBFS.removeRemoteEntry = function(store, path, callback) {
+        ask(function() { return store.delete(path); }, path, function(err) { callback(err); });
+      };
+    },
+
+    // Mounts the data folder and reads what is stored; resolves true when it was read, false
+    // when the game plays without storage (the page has been told why).
+    openStorage: function(dataDir) {
+      var none = function(why, detail) {
+        if (LanesWeb.storage === 'opening') LanesWeb.storage = 'none';
+        console.warn('lanes: the browser gives this page no storage (' + why + '); progress lasts until it closes', detail || '');
+        LanesWeb.report('unavailable', detail);
+        return false;
+      };
+      if (!LanesWeb.database()) return Promise.resolve(none('no IndexedDB'));
+      try {
+        FS.mount(IDBFS, {}, dataDir);
+      } catch (e) {
+        return Promise.resolve(none('the data folder could not be mounted', e));
+      }
+      LanesWeb.mendIdbfs();
+      var read = LanesWeb.checkRecords(dataDir).then(function() {
+        return new Promise(function(resolve) {
+          FS.syncfs(true, function(err) { resolve(err || null); });
+        });
+      });
+      var late = new Promise(function(resolve) {
+        setTimeout(function() { resolve(new Error('IndexedDB did not answer in ' + LanesWeb.OPEN_MS / 1000 + ' s')); }, LanesWeb.OPEN_MS);
+      });
+      return Promise.race([read, late]).then(function(err) {
+        if (err) return none('it could not be read', err);
+        LanesWeb.storage = 'ready';
+        return true;
+      });
+    },
+
     sync: function() {
+      if (LanesWeb.halted || LanesWeb.storage !== 'ready') return;
       if (LanesWeb.syncing) { LanesWeb.syncAgain = true; return; }
       LanesWeb.syncing = true;
-      FS.syncfs(false, function(err) {
+      var ended = false;
+      var end = function(err) {
+        if (ended) return;
+        ended = true;
+        clearTimeout(timer);
         LanesWeb.syncing = false;
-        if (err) console.warn('lanes: progress could not be saved to IndexedDB', err);
-        else LanesWeb.saves++;
+        if (err) {
+          LanesWeb.report(LanesWeb.troubleOf(err), err);
+        } else {
+          LanesWeb.saves++;
+          if (LanesWeb.trouble !== 'insecure') LanesWeb.report(null);
+        }
         if (LanesWeb.syncAgain) { LanesWeb.syncAgain = false; LanesWeb.sync(); }
-      });
+      };
+      var timer = setTimeout(function() { end(new Error('IndexedDB did not answer the save')); }, LanesWeb.SAVE_MS);
+      try {
+        FS.syncfs(false, end);
+      } catch (e) {
+        end(e);
+      }
     },
     storageIdle: function() { return !LanesWeb.syncing && !LanesWeb.syncAgain; },
 
@@ -68,12 +292,17 @@ mergeInto(LibraryManager.library, {
     checkRecords: function(dataDir) {
       return new Promise(function(resolve) {
         var request;
-        try { request = indexedDB.open(dataDir); } catch (e) { resolve(); return; }
+        try { request = LanesWeb.database().open(dataDir); } catch (e) { resolve(); return; }
         request.onerror = function() { resolve(); };
         request.onsuccess = function() {
           var db = request.result;
-          if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(); return; }
-          var tx = db.transaction(['FILE_DATA'], 'readwrite');
+          var tx;
+          try {
+            tx = db.objectStoreNames.contains('FILE_DATA') ? db.transaction(['FILE_DATA'], 'readwrite') : null;
+          } catch (e) {
+            tx = null;
+          }
+          if (!tx) { db.close(); resolve(); return; }
           var store = tx.objectStore('FILE_DATA');
           var cursor = store.openCursor();
           cursor.onsuccess = function() {
@@ -106,7 +335,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // --- the game's files: packages fetched as they are needed (see hosts/web/make_site.py)
+    // Through the page's downloads, which give up on a stalled link.
     fetchBytes: function(url) {
+      if (typeof Module['lanesDownload'] === 'function') return Module['lanesDownload'](url);
       return fetch(url).then(function(r) {
         if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
         return r.arrayBuffer();
@@ -143,16 +374,26 @@ mergeInto(LibraryManager.library, {
     classes: {},   // artwork class -> promise of its files being in place
     loadClass: function(assets, name) {
       if (!LanesWeb.classes[name]) {
-        var url = Module['lanesBuild'].files[name];
-        LanesWeb.classes[name] = LanesWeb.fetchBytes(url).then(function(buffer) {
+        // The page starts the download of its frame's class before the game is here.
+        var early = Module['lanesArtwork'];
+        var bytes = early && early.name === name ? early.bytes : LanesWeb.fetchBytes(Module['lanesBuild'].files[name]);
+        if (early) Module['lanesArtwork'] = null;
+        LanesWeb.classes[name] = bytes.then(function(buffer) {
           LanesWeb.unpack(buffer, assets + '/' + name);
         });
         LanesWeb.classes[name].catch(function() { delete LanesWeb.classes[name]; });
       }
       return LanesWeb.classes[name];
     },
-    // After the first frame: the music and the effects. Until they are in the game is silent.
+    // After the first frame: the music and the effects. Until they are in the game is silent;
+    // sounds that did not come are asked for again when the game next plays one, at most once
+    // in SOUNDS_AGAIN_MS.
+    soundFiles: 'none',  // 'none', 'loading', 'in', 'failed'
+    soundsFailedAt: 0,
+    SOUNDS_AGAIN_MS: 10000,
     loadSounds: function(assets) {
+      if (LanesWeb.soundFiles === 'loading' || LanesWeb.soundFiles === 'in') return;
+      LanesWeb.soundFiles = 'loading';
       LanesWeb.fetchBytes(Module['lanesBuild'].files['sounds']).then(function(buffer) {
         LanesWeb.unpack(buffer, assets + '/shared');
         var ctx = LanesWeb.context();
@@ -167,13 +408,24 @@ mergeInto(LibraryManager.library, {
           });
         }
         return Promise.all(decoded).then(function() {
+          LanesWeb.soundFiles = 'in';
           LanesWeb.soundsIn = true;
           _lanes_web_sounds_arrived();
+          LanesWeb.wake();
         });
       }).catch(function(e) {
-        console.warn('lanes: the sounds could not be fetched; the game stays silent', e);
+        LanesWeb.soundFiles = 'failed';
+        LanesWeb.soundsFailedAt = Date.now();
+        console.warn('lanes: the sounds could not be fetched; the game is silent until they come', e);
       }).then(function() { LanesWeb.hook('onSoundsSettled'); });
     },
+    soundsAgain: function() {
+      if (LanesWeb.soundFiles === 'failed' && Date.now() - LanesWeb.soundsFailedAt >= LanesWeb.SOUNDS_AGAIN_MS) {
+        LanesWeb.loadSounds(LanesWeb.assets);
+      }
+    },
+    // The game's loop sleeps while nothing moves; an answer or an event from here wakes it.
+    wake: function() { _lanes_web_wake(); },
 
     // --- sound
     context: function() {
@@ -289,39 +541,43 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       console.warn('lanes: no localStorage here; settings last until the page closes');
     }
-    // The files the first frame needs: the shared package (already on its way from the page)
-    // and the artwork class the game picks for this frame.
+    // The files the first frame needs: the shared package and the artwork class the game picks
+    // for this frame (both already on their way from the page). What does not come is asked
+    // for again from the page's Retry.
     var classDir = UTF8ToString(_lanes_web_artwork_dir(Module['canvas'].height));
     var assets = classDir.substring(0, classDir.lastIndexOf('/'));
     LanesWeb.assets = assets;
     LanesWeb.linkShared(assets, Module['lanesBuild'].classes);
-    var files = Promise.all([
-      (Module['lanesShared'] || LanesWeb.fetchBytes(Module['lanesBuild'].files['shared'])).then(function(buffer) {
-        LanesWeb.unpack(buffer, assets + '/shared');
-      }),
-      LanesWeb.loadClass(assets, classDir.substring(assets.length + 1)),
-    ]);
-    var progress = new Promise(function(resolve) {
-      if (typeof indexedDB === 'undefined') { resolve(false); return; }
-      try {
-        FS.mount(IDBFS, {}, dataDir);
-      } catch (e) {
-        resolve(false);
-        return;
+    var shared = null;
+    var startFiles = function() {
+      if (!shared) {
+        var bytes = Module['lanesShared'] || LanesWeb.fetchBytes(Module['lanesBuild'].files['shared']);
+        Module['lanesShared'] = null;
+        shared = bytes.then(function(buffer) { LanesWeb.unpack(buffer, assets + '/shared'); });
+        shared.catch(function() { shared = null; });
       }
-      LanesWeb.checkRecords(dataDir).then(function() {
-        FS.syncfs(true, function(err) {
-          if (err) console.warn('lanes: IndexedDB could not be read', err);
-          resolve(!err);
-        });
+      return Promise.all([shared, LanesWeb.loadClass(assets, classDir.substring(assets.length + 1))]);
+    };
+    var progress = LanesWeb.openStorage(dataDir).then(function(read) {
+      // Without Web Crypto (a page on plain http other than this machine) nothing can be saved.
+      if (typeof crypto === 'undefined' || !crypto.subtle) LanesWeb.report('insecure');
+      return read;
+    });
+    var attempt = function() {
+      Promise.all([progress, startFiles()]).then(function(done) {
+        _lanes_web_storage_ready(done[0] ? 1 : 0);
+      }, function(e) {
+        if (typeof Module['lanesCannotDownload'] === 'function') Module['lanesCannotDownload'](e, attempt);
+        else LanesWeb.hook('onFailed', 'its files could not be fetched (' + (e && e.message || e) + ')');
       });
-    });
-    Promise.all([progress, files]).then(function(done) {
-      _lanes_web_storage_ready(done[0] ? 1 : 0);
-    }, function(e) {
-      console.warn('lanes: cannot fetch the game\'s files', e);
-      LanesWeb.hook('onFailed', 'its files could not be fetched (' + (e && e.message || e) + ')');
-    });
+    };
+    attempt();
+    // Another tab has taken the game: this one stops where it is and saves nothing more.
+    Module['lanesHalt'] = function() {
+      LanesWeb.halted = true;
+      if (LanesWeb.audio && LanesWeb.audio.state === 'running') LanesWeb.audio.suspend().catch(function() {});
+      _lanes_web_halt();
+    };
   },
 
   lanes_web_storage_sync__deps: ['$LanesWeb'],
@@ -329,6 +585,7 @@ mergeInto(LibraryManager.library, {
 
   lanes_web_settings_store__deps: ['$LanesWeb'],
   lanes_web_settings_store: function(ptr, size) {
+    if (LanesWeb.halted) return;
     var text = LanesWeb.ascii(HEAPU8.subarray(ptr, ptr + size));
     try { window.localStorage.setItem(LanesWeb.settingsKey, text); } catch (e) {
       console.warn('lanes: the settings could not be stored', e);
@@ -413,6 +670,10 @@ mergeInto(LibraryManager.library, {
       wheelSum -= whole;
       _lanes_web_wheel(whole);
     }, {passive: false});
+    // Whatever the player does wakes the game's loop, which sleeps while nothing moves.
+    ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'keydown', 'keyup', 'wheel'].forEach(function(type) {
+      window.addEventListener(type, LanesWeb.wake, {capture: true, passive: true});
+    });
     // A new frame from the page: its artwork class first (another class is fetched now, or
     // found in the worker's cache), then the game lays out again. Only the last one asked for
     // counts.
@@ -420,7 +681,10 @@ mergeInto(LibraryManager.library, {
       var dir = UTF8ToString(_lanes_web_artwork_dir(height));
       LanesWeb.wantedFrame = width + 'x' + height;
       LanesWeb.loadClass(LanesWeb.assets, dir.substring(LanesWeb.assets.length + 1)).then(function() {
-        if (LanesWeb.wantedFrame === width + 'x' + height) _lanes_web_relayout(width, height);
+        if (LanesWeb.wantedFrame === width + 'x' + height) {
+          _lanes_web_relayout(width, height);
+          LanesWeb.wake();
+        }
       }, function(e) {
         console.warn('lanes: cannot fetch the artwork for a ' + width + 'x' + height + ' frame; the frame stays as it was', e);
       });
@@ -460,15 +724,20 @@ mergeInto(LibraryManager.library, {
       var ptr = _malloc(bytes.length + 1);
       HEAPU8.set(bytes, ptr);
       _lanes_web_cipher_answer(id, ptr, bytes.length);
+      LanesWeb.wake();
     }, function(err) {
       console.warn('lanes: host cipher: ' + (err ? err.message || err.name || String(err) : 'failed'));
+      // A save that cannot be enciphered cannot be kept.
+      if (encrypt) LanesWeb.report(typeof crypto === 'undefined' || !crypto.subtle ? 'insecure' : 'unavailable', err);
       _lanes_web_cipher_answer(id, 0, -1);
+      LanesWeb.wake();
     });
   },
 
   lanes_web_audio_play__deps: ['$LanesWeb', '$FS'],
   lanes_web_audio_play: function(handle, pathPtr, loop, volume) {
     var path = UTF8ToString(pathPtr);
+    LanesWeb.soundsAgain();
     var bytes;
     try { bytes = FS.readFile(path); } catch (e) { return 0; }
     // Only OGG streams: anything else the browser might half-decode.

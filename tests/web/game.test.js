@@ -222,8 +222,9 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     assert.deepEqual(await page.evaluate(() => window.lanes.frame), { width: 640, height: 1136 });
     await waitForSignature(page, levelSignature(first), 'the first scene');
     await page.waitForTimeout(SETTLE_MS);
-    assert.equal(await page.locator('#status').evaluate((e) => getComputedStyle(e).display), 'none',
+    assert.equal(await page.locator('#overlay').evaluate((e) => getComputedStyle(e).display), 'none',
       'the loading indicator is gone');
+    assert.equal(await page.locator('[role=status]').textContent(), '', 'nothing said once the game runs');
     await expectLooksLike(page, path.join(work, 'first.png'), first, 'first scene');
   });
 
@@ -278,23 +279,35 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     await waitForSignature(page, levelSignature(afterLevel1), 'level 2 from the native progress file');
   });
 
-  await t.test('a level at rest draws no frame until a tap', async () => {
+  await t.test('a level at rest draws no frame and asks for almost no animation frame until a tap', async () => {
     const dir = path.join(work, 'four-levels');
     const afterTutorial = headless('level4', tutorialScript(4) + 'dump\n', dir);
     const name = progressFileIn(dir);
     const bytes = Array.from(fs.readFileSync(path.join(dir, name)));
     await storeProgressInPage(page, name, bytes);
+    // Every animation-frame callback the page runs, counted.
+    await context.addInitScript(() => {
+      const ask = window.requestAnimationFrame.bind(window);
+      window.animationFrames = 0;
+      window.requestAnimationFrame = (f) => ask((t) => { window.animationFrames++; f(t); });
+    });
     await page.reload();
     await waitForFirstFrame(page);
     await waitForSignature(page, levelSignature(afterTutorial), 'level 4 from the native progress file');
     await page.waitForTimeout(SETTLE_MS);  // the entrance is over
     const framesDrawn = () => page.evaluate(() => window.lanes.framesDrawn);
+    const callbacks = () => page.evaluate(() => window.animationFrames);
     const still = await framesDrawn();
+    const asked = await callbacks();
     await page.waitForTimeout(3000);
     assert.equal(await framesDrawn(), still, 'a still screen draws nothing');
+    const restful = (await callbacks()) - asked;
+    console.log(`web: ${restful} animation-frame callbacks in 3 s at rest`);
+    assert.ok(restful <= 6, `${restful} animation-frame callbacks in 3 s at rest`);
     await tapNode(page, 'menuItem');
     await page.waitForTimeout(STEP_MS);
     assert.ok(await framesDrawn() > still, 'a tap draws again');
+    assert.ok(await callbacks() > asked + restful, 'through animation frames');
     assert.ok((await dump(page)).some((n) => n.name === 'settingsLayer' && n.visible), 'the tap opened the menu');
   });
 

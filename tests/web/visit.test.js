@@ -210,16 +210,47 @@ test('a phone after its first visit', async (t) => {
     await page.waitForFunction(() => window.lanes.audioState() === 'running', null, { timeout: 5000 });
   });
 
-  await t.test('a second tab waits, saying so, and starts when the first closes', async () => {
+  await t.test('a second tab waits, saying so, and starts when the first closes; "Play here" takes the game', async () => {
+    const statusOf = (p) => p.locator('[role=status]').textContent();
     const second = await context.newPage();
     await second.goto(proxy.url);
     await second.waitForFunction(() => window.lanes && window.lanes.waiting === true, null, { timeout: 10000 });
-    assert.equal(await second.locator('#status-text').textContent(), 'Lanes is open in another tab');
+    assert.equal(await statusOf(second), 'Lanes is open in another tab');
     await second.waitForTimeout(1000);
     assert.equal(await second.evaluate(() => window.lanes.firstFrameAt), null, 'the second tab does not start');
     await page.close();
     await waitForFirstFrame(second, 20000);
     assert.equal(await tutorialText(second), newGame);
+    assert.equal(await statusOf(second), '');
+
+    // A third tab takes the game from the second, which stops and saves nothing more.
+    const third = await context.newPage();
+    await third.goto(proxy.url);
+    await third.waitForFunction(() => window.lanes && window.lanes.waiting === true, null, { timeout: 10000 });
+    await third.getByRole('button', { name: 'Play here' }).click();
+    await waitForFirstFrame(third, 20000);
+    await second.waitForFunction(() => window.lanes.waiting === true, null, { timeout: 5000 });
+    assert.equal(await statusOf(second), 'Lanes is open in another tab');
+    const drawn = await second.evaluate(() => window.lanes.framesDrawn);
+    await second.evaluate(() => window.Module.FS.writeFile('/data/stray.txt', 'from a tab that lost the game'));
+    await second.waitForTimeout(1000);
+    assert.equal(await second.evaluate(() => window.lanes.framesDrawn), drawn, 'the stopped tab draws nothing');
+    const stray = await third.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const db = open.result;
+        const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+        keys.onsuccess = () => { db.close(); resolve(keys.result.includes('/data/stray.txt')); };
+      };
+    }));
+    assert.equal(stray, false, 'the stopped tab saved nothing');
+
+    // And back: the second tab starts afresh, on the progress the third one left.
+    await second.getByRole('button', { name: 'Play here' }).click();
+    await second.waitForFunction(() => window.lanes && window.lanes.firstFrameAt !== null && !window.lanes.waiting,
+      null, { timeout: 20000 });
+    await third.waitForFunction(() => window.lanes.waiting === true, null, { timeout: 5000 });
+    await third.close();
     tab = second;
   });
 

@@ -28,8 +28,8 @@ const char* kUsage =
     "       lanes-art preview --font FILE --out FILE.png [--scale F]\n"
     "       lanes-art frames --scale F --font FILE --out DIR\n"
     "sheets writes UI, UI2, Tile and Tile2 (.plist with their images, the Tile atlas\n"
-    "enciphered as Tile.pvr.ccz) drawn at F pixels per point; icons writes icon-192.png\n"
-    "and icon-512.png; preview composes tinted frames on a board to look at (2x unless\n"
+    "enciphered as Tile.pvr.ccz) drawn at F pixels per point; icons writes icon-192.png,\n"
+    "icon-512.png and icon-maskable-512.png; preview composes tinted frames on a board to look at (2x unless\n"
     "--scale); frames writes every frame as its own PNG.\n";
 
 int fail(const std::string& message) {
@@ -75,13 +75,16 @@ bool writeFrames(float f, const art::Font& font, const std::string& dir, std::st
     return true;
 }
 
-// A board of four blocks in the colours of a level set's theme, on its background.
-art::Canvas drawIcon(int px) {
+// A board of four blocks in the colours of a level set's theme, on its background, the board
+// drawn at `scale` of its full size about the middle. A maskable icon (one the system may cut to
+// a circle or a rounded square) keeps its board inside the middle circle of 80 % of its width.
+art::Canvas drawIcon(int px, float scale) {
     const auto& theme = themeTable[setThemeIndexes[2]];
     const float f = px / 240.f;  // the icon is 240 points across at any size
     art::Canvas icon(px, px, f, true);
     icon.fill(art::roundRect(0, 0, 240, 240, 0), colour(theme[0]));
-    const art::Canvas tile = art::drawTile(f);
+    const float g = f * scale;
+    const art::Canvas tile = art::drawTile(g);
     struct Cell {
         float x, y;
         int colour, dots;
@@ -89,18 +92,25 @@ art::Canvas drawIcon(int px) {
     // Back to front: top, right, left, bottom.
     const Cell cells[] = {{120, 82, 1, 2}, {176, 110, 0, 1}, {64, 110, 0, 3}, {120, 138, 1, 4}};
     for (const Cell& c : cells) {
-        icon.blit(tile, c.x * f, (c.y + 10) * f, 1, colour(theme[3 + c.colour]));
-        icon.blit(art::drawDots(f, c.dots), c.x * f, c.y * f, 1, colour(theme[6 + c.colour]));
+        const float x = 120 + (c.x - 120) * scale, y = 120 + (c.y - 120) * scale;
+        icon.blit(tile, x * f, (y + 10 * scale) * f, 1, colour(theme[3 + c.colour]));
+        icon.blit(art::drawDots(g, c.dots), x * f, y * f, 1, colour(theme[6 + c.colour]));
     }
     return icon;
 }
 
 bool writeIcons(const std::string& dir, std::string* error) {
-    for (int size : {192, 512}) {
-        const art::Canvas icon = drawIcon(size);
+    struct Icon {
+        const char* name;
+        int size;
+        float scale;
+    };
+    const Icon icons[] = {
+        {"icon-192.png", 192, 1.0f}, {"icon-512.png", 512, 1.0f}, {"icon-maskable-512.png", 512, 0.85f}};
+    for (const Icon& i : icons) {
+        const art::Canvas icon = drawIcon(i.size, i.scale);
         const auto px = icon.rgba8();
-        if (!vela::writePng(dir + "/icon-" + std::to_string(size) + ".png", px.data(), size, size, error))
-            return false;
+        if (!vela::writePng(dir + "/" + i.name, px.data(), i.size, i.size, error)) return false;
     }
     return true;
 }
