@@ -99,10 +99,15 @@ mergeInto(LibraryManager.library, {
       // One transaction, ended once: complete is success; an error or an abort is its error.
       var transact = function(mount, db, mode, work, callback) {
         var tx, failed = null, ended = false;
+        // A connection that failed is not used again: the next save opens a new one, which
+        // also sees space freed since.
         var end = function(err) {
           if (ended) return;
           ended = true;
-          if (err && IDBFS.dbs[mount] === db) delete IDBFS.dbs[mount];
+          if (err && IDBFS.dbs[mount] === db) {
+            delete IDBFS.dbs[mount];
+            try { db.close(); } catch (e) {}
+          }
           callback(err);
         };
         try {
@@ -386,11 +391,11 @@ mergeInto(LibraryManager.library, {
       return LanesWeb.classes[name];
     },
     // After the first frame: the music and the effects. Until they are in the game is silent;
-    // sounds that did not come are asked for again when the game next plays one, at most once
-    // in SOUNDS_AGAIN_MS.
+    // sounds that did not come are asked for again when the player next touches the game, at
+    // most once in SOUNDS_AGAIN_MS.
     soundFiles: 'none',  // 'none', 'loading', 'in', 'failed'
     soundsFailedAt: 0,
-    SOUNDS_AGAIN_MS: 10000,
+    SOUNDS_AGAIN_MS: 5000,
     loadSounds: function(assets) {
       if (LanesWeb.soundFiles === 'loading' || LanesWeb.soundFiles === 'in') return;
       LanesWeb.soundFiles = 'loading';
@@ -674,6 +679,10 @@ mergeInto(LibraryManager.library, {
     ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'keydown', 'keyup', 'wheel'].forEach(function(type) {
       window.addEventListener(type, LanesWeb.wake, {capture: true, passive: true});
     });
+    // Sounds that did not come are asked for again at the player's next touch or key.
+    ['pointerdown', 'keydown'].forEach(function(type) {
+      window.addEventListener(type, LanesWeb.soundsAgain, {capture: true, passive: true});
+    });
     // A new frame from the page: its artwork class first (another class is fetched now, or
     // found in the worker's cache), then the game lays out again. Only the last one asked for
     // counts.
@@ -737,7 +746,6 @@ mergeInto(LibraryManager.library, {
   lanes_web_audio_play__deps: ['$LanesWeb', '$FS'],
   lanes_web_audio_play: function(handle, pathPtr, loop, volume) {
     var path = UTF8ToString(pathPtr);
-    LanesWeb.soundsAgain();
     var bytes;
     try { bytes = FS.readFile(path); } catch (e) { return 0; }
     // Only OGG streams: anything else the browser might half-decode.

@@ -112,4 +112,50 @@ async function visit(page, proxy, url, after = 3000) {
   return { firstFrameAt, requests: stats.requests, down: stats.down, up: stats.up };
 }
 
-module.exports = { root, serve, throttle, chromiumPath, CHROMIUM_ARGS, launchDevice, waitForFirstFrame, visit };
+// The running scene, one node a line.
+async function dumpOf(page) {
+  const text = await page.evaluate(() => window.lanes.dump());
+  return text.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+}
+
+// The tutorial's text once it shows (null when none shows in 20 s).
+async function tutorialText(page) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    const label = (await dumpOf(page)).find((n) => n.name === 'tutorialLabel' && n.visible);
+    if (label && label.text) return label.text;
+    await page.waitForTimeout(200);
+  }
+  return null;
+}
+
+// A tap on a node of the dump (its position in frame pixels).
+async function tapNode(page, node) {
+  const frame = await page.evaluate(() => window.lanes.frame);
+  const box = await page.locator('#canvas').boundingBox();
+  await page.touchscreen.tap(box.x + node.x * box.width / frame.width, box.y + node.y * box.height / frame.height);
+}
+
+// Plays a tutorial level along its pointer until the next level's text shows; that text.
+async function playTutorialLevel(page) {
+  const start = await tutorialText(page);
+  for (let i = 0; i < 40; i++) {
+    const nodes = await dumpOf(page);
+    const label = nodes.find((n) => n.name === 'tutorialLabel' && n.visible);
+    if (label && label.text && label.text !== start) return label.text;
+    const pointer = nodes.find((n) => n.name === 'tutorialPointer' && n.visible);
+    if (pointer && (!label || label.text === start)) await tapNode(page, pointer);
+    await page.waitForTimeout(700);
+  }
+  throw new Error(`the level of "${start}" did not end`);
+}
+
+// What the page says to the player.
+function statusOf(page) {
+  return page.locator('[role=status]').textContent();
+}
+
+module.exports = {
+  root, serve, throttle, chromiumPath, CHROMIUM_ARGS, launchDevice, waitForFirstFrame, visit,
+  dumpOf, tutorialText, tapNode, playTutorialLevel, statusOf,
+};

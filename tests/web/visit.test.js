@@ -12,7 +12,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const zlib = require('node:zlib');
 const path = require('node:path');
-const { root, serve, throttle, launchDevice, waitForFirstFrame, visit } = require('./harness');
+const { root, serve, throttle, launchDevice, waitForFirstFrame, visit, dumpOf, tutorialText, statusOf } = require('./harness');
 
 const site = process.env.LANES_WEB_SITE || path.join(root, 'build', 'web-em', 'site');
 const MAX_REQUESTS = 10;
@@ -27,21 +27,6 @@ const CLASSES = [
 function packOf(requestPath) {
   const m = /^\/([a-z]+)-[0-9a-f]{12}\.pack$/.exec(requestPath);
   return m ? m[1] : null;
-}
-
-async function dumpOf(page) {
-  const text = await page.evaluate(() => window.lanes.dump());
-  return text.split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
-}
-
-async function tutorialText(page) {
-  const deadline = Date.now() + 20000;
-  while (Date.now() < deadline) {
-    const label = (await dumpOf(page)).find((n) => n.name === 'tutorialLabel' && n.visible);
-    if (label && label.text) return label.text;
-    await page.waitForTimeout(200);
-  }
-  return null;
 }
 
 // Where each package request started, against the first frame, from the page's own timings.
@@ -211,7 +196,6 @@ test('a phone after its first visit', async (t) => {
   });
 
   await t.test('a second tab waits, saying so, and starts when the first closes; "Play here" takes the game', async () => {
-    const statusOf = (p) => p.locator('[role=status]').textContent();
     const second = await context.newPage();
     await second.goto(proxy.url);
     await second.waitForFunction(() => window.lanes && window.lanes.waiting === true, null, { timeout: 10000 });
