@@ -75,7 +75,8 @@ function tutorialScript(count) {
 function progressFileIn(dir) {
   // Beside the progress file: the last good one (.prev), a damaged one kept (.damaged), a save
   // on its way (.tmp).
-  const names = fs.readdirSync(dir).filter((n) => n !== 'settings.txt' && !/\.(tmp|prev|damaged)$/.test(n));
+  // The lock the native hosts hold on a data folder in use is not progress either.
+  const names = fs.readdirSync(dir).filter((n) => n !== 'settings.txt' && n !== 'lanes.lock' && !/\.(tmp|prev|damaged)$/.test(n));
   assert.equal(names.length, 1, `one progress file in ${dir}: ${names}`);
   return names[0];
 }
@@ -252,7 +253,7 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     assert.equal(settings[1], settings[0]);
     webProgress = await page.evaluate(() => {
       const FS = window.Module.FS;
-      const names = FS.readdir('/data').filter((n) => n !== '.' && n !== '..' && !/\.(tmp|prev|damaged)$/.test(n));
+      const names = FS.readdir('/data').filter((n) => n !== '.' && n !== '..' && n !== 'lanes.lock' && !/\.(tmp|prev|damaged)$/.test(n));
       return names.map((n) => ({ name: n, bytes: Array.from(FS.readFile('/data/' + n)) }));
     });
   });
