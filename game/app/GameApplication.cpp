@@ -118,7 +118,9 @@ void GameApplication::rebuildOnLateProgress() {
         vela::Director* director = vela::Director::getInstance();
         auto* shown = dynamic_cast<GameScene*>(director->getRunningScene());
         const int current = GameManager::getInstance()->getCurLvlIdx();
-        if (!shown || shown->hasOpenedInput() || shown->getLevelIdx() == current) return;
+        // An endless or shared level on the board is not the table's current level.
+        if (!shown || shown->getPlayKind() != PlayKind::Table) return;
+        if (shown->hasOpenedInput() || shown->getLevelIdx() == current) return;
         vela::log("GameApplication: progress arrived after the first scene; rebuilt on level %d\n", current);
         if (vela::Scene* scene = GameScene::createScene()) director->replaceScene(scene);
     });

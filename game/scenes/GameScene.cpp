@@ -56,9 +56,12 @@ bool GameScene::init() {
     levelData = gm->getCurLevelData();
 
     levelIdx = gm->getCurLvlIdx();
+    playKind = gm->getPlayKind();
+    endlessNumber = gm->getEndlessLevel();
     // A run started in the editor plays its drawn levels freely: the tutorial would walk the
-    // tutorial levels' steps over a board they were not written for.
-    if (levelIdx >= 0 && levelIdx < 4 && !isEditorEntryEnabled()) {
+    // tutorial levels' steps over a board they were not written for; so do endless and shared
+    // levels.
+    if (playKind == PlayKind::Table && levelIdx >= 0 && levelIdx < 4 && !isEditorEntryEnabled()) {
         gm->setIsTutorialMode(true);
         gm->setCurTutorialStep(tutorialStartSteps[levelIdx]);
     } else {
@@ -450,13 +453,32 @@ void GameScene::startFinishSequence() {
     tutorialLabel->runAction(EaseSineIn::create(ScaleTo::create(0.15f, 1.0f, 0.0f)));
 
     // The progress is safe before anything moves.
-    // The level on the board, not whatever became current meanwhile (a late answer of the host).
-    const int finishedIdx = levelIdx;
-    const bool lastLevel = finishedIdx == kLastLevelIdx;
-    gm->setLevelStatus(finishedIdx, 2);
-    if (!lastLevel) gm->setCurLvlIdx(finishedIdx + 1);
-    gm->updateLastLevelIdx();
-    gm->saveData();
+    enum class Next { Play, Selection, Endless } next = Next::Play;
+    if (playKind == PlayKind::Endless) {
+        // The next endless level is made while the sequence plays (a thread, or a slice a frame).
+        gm->finishEndlessLevel();
+        next = Next::Endless;
+        const int coming = endlessNumber + 1;
+        schedule([coming](float) { GameManager::getInstance()->getEndlessMaker().ready(coming); }, 0.0f,
+                 "makeEndless");
+    } else if (playKind == PlayKind::Shared) {
+        // A level from a code is played outside the progress: solving it opens nothing.
+        next = Next::Selection;
+    } else {
+        // The level on the board, not whatever became current meanwhile (a late answer of the host).
+        const int finishedIdx = levelIdx;
+        const bool lastLevel = finishedIdx == kLastLevelIdx;
+        gm->setLevelStatus(finishedIdx, 2);
+        if (!lastLevel) gm->setCurLvlIdx(finishedIdx + 1);
+        gm->updateLastLevelIdx();
+        gm->saveData();
+        if (lastLevel) {
+            // After the last level the selection shows the endless run's page, now open.
+            gm->requestEndlessPage();
+            gm->getEndlessMaker().prepare(gm->getEndlessReached());
+            next = Next::Selection;
+        }
+    }
 
     const float w = Director::getInstance()->getVisibleSize().width;
     const float leftTime = leftHudLayer->isVisible() ? 0.4f : 0.0f;
@@ -470,10 +492,26 @@ void GameScene::startFinishSequence() {
                                              EaseSineOut::create(MoveBy::create(rightTime, Vec2(w / 2, 0))))),
         DelayTime::create(0.4f), TargetedAction::create(linesLayer, Hide::create()),
         TargetedAction::create(boardLayer, EaseSineIn::create(MoveBy::create(0.5f, Vec2(-w, 0)))),
-        CallFunc::create([this, lastLevel] {
-            Scene* next = lastLevel ? LevelSelectionScene::createScene() : GameScene::createScene();
-            changeScene(next, Color3B::WHITE);
+        CallFunc::create([this, next] {
+            if (next == Next::Endless) {
+                goOnWhenEndlessReady();
+                return;
+            }
+            changeScene(next == Next::Selection ? LevelSelectionScene::createScene() : GameScene::createScene(),
+                        Color3B::WHITE);
         })));
+}
+
+void GameScene::goOnWhenEndlessReady() {
+    GameManager* gm = GameManager::getInstance();
+    unschedule("makeEndless");
+    // Natively the worker has had the whole sequence; without threads it is made a slice a frame.
+    if (!gm->getEndlessMaker().ready(gm->getEndlessReached())) {
+        scheduleOnce([this](float) { goOnWhenEndlessReady(); }, 0.0f, "waitEndless");
+        return;
+    }
+    gm->playEndless();
+    changeScene(GameScene::createScene(), Color3B::WHITE);
 }
 
 void GameScene::changeScene(Scene* next, const Color3B& color) {

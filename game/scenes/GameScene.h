@@ -14,6 +14,7 @@
 #include "game/board/Board.h"
 #include "game/board/Layout.h"
 #include "game/board/Level.h"
+#include "game/state/GameManager.h"
 #include "game/ui/KeyFocus.h"
 #include "game/ui/PopUpDelegate.h"
 #include "game/ui/Style.h"
@@ -148,6 +149,9 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     bool isTouchEnabled() const;
     // The level this scene was built on: the one a solved board credits.
     int getLevelIdx() const { return levelIdx; }
+    // What it plays: a table level, endless level getEndlessNumber(), or a level from a code.
+    PlayKind getPlayKind() const { return playKind; }
+    int getEndlessNumber() const { return endlessNumber; }
     // Whether input has been on at all (the entrance keeps it off until it ends).
     bool hasOpenedInput() const { return inputOpened; }
     int getSelectedTileIndex() const { return selectedTileIndex; }
@@ -193,6 +197,8 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void setupLines();
     void createTileSprites(int x, int y);
     void startFinishSequence();
+    // The end of an endless level's sequence: on to the next once it is made.
+    void goOnWhenEndlessReady();
     void changeScene(vela::Scene* next, const vela::Color3B& color);
     // Restart and quit: the button sound, input off for good, a fade through the background
     // colour into the scene `makeNext` makes; once only.
@@ -213,6 +219,8 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     // The level as loaded; never changed.
     Level levelData = {};
     int levelIdx = 0;
+    PlayKind playKind = PlayKind::Table;
+    int endlessNumber = 0;
     bool inputOpened = false;
     vela::Color3B themeColors[kThemeColorCount];
 

@@ -126,8 +126,12 @@ void GameScene::setupUI() {
     rightHudLayer->addChild(rightMenu);
 
     char levelText[32];
-    std::snprintf(levelText, sizeof levelText, "%d - %d", gm->getCurSetIdx() + 1,
-                  gm->getCurLvlIdx() % 10 + 1);
+    if (playKind == PlayKind::Endless)
+        std::snprintf(levelText, sizeof levelText, "%d - %d", kSetCount + 1, endlessNumber);
+    else if (playKind == PlayKind::Shared)
+        std::snprintf(levelText, sizeof levelText, "SHARED");
+    else
+        std::snprintf(levelText, sizeof levelText, "%d - %d", gm->getCurSetIdx() + 1, gm->getCurLvlIdx() % 10 + 1);
     Label* levelLabel = makeText("levelLabel", levelText, 20 * s, themeColors[kThemeInterface2]);
     levelLabel->setPosition(W - 37 * s, levelBase->getPositionY());
     rightHudLayer->addChild(levelLabel);

@@ -36,6 +36,9 @@ vela::FiniteTimeAction* slideGroups(vela::Node* top, vela::Node* bottom, float d
             bottom, vela::EaseSineOut::create(vela::MoveBy::create(duration, Vec2(-dx, 0)))));
 }
 
+// The endless page's theme: one no set of the table shows.
+constexpr int kEndlessThemeIndex = 13;
+
 }  // namespace
 
 LevelSelectionScene* LevelSelectionScene::createScene() {
@@ -64,8 +67,12 @@ std::string LevelSelectionScene::getTileFrameName(int n) {
     return name;
 }
 
+int LevelSelectionScene::getPageCount() const {
+    return GameManager::getInstance()->isEndlessOpen() ? kSetCount + 1 : kSetCount;
+}
+
 void LevelSelectionScene::loadThemeColors() {
-    const vela::Color3B* theme = themeTable[setThemeIndexes[setIndex]];
+    const vela::Color3B* theme = themeTable[isEndlessPage() ? kEndlessThemeIndex : setThemeIndexes[setIndex]];
     for (int k = 0; k < kThemeColorCount; ++k) themeColors[k] = theme[k];
 }
 
@@ -75,6 +82,9 @@ bool LevelSelectionScene::init() {
     GameManager* gm = GameManager::getInstance();
     levelData = levelSelectionBoard;
     setIndex = gm->getCurSetIdx();
+    // After the last level, and back from the endless run, the endless page comes first.
+    const bool endlessFirst = gm->takeEndlessPageRequest() || gm->getPlayKind() == PlayKind::Endless;
+    if (endlessFirst && gm->isEndlessOpen()) setIndex = kSetCount;
     loadThemeColors();
     const LoadResult loaded = board.load(levelData);
     if (loaded != LoadResult::Ok) {
@@ -122,10 +132,43 @@ bool LevelSelectionScene::init() {
         }
     }
 
+    setupEndlessPage();
     setupUI();
     setupKeys();
     disableTouch();
     return true;
+}
+
+void LevelSelectionScene::setupEndlessPage() {
+    const vela::Size visible = visibleSize();
+    const float f = getScreenScale(visible);
+    endlessLayer = vela::Layer::create();
+    endlessLayer->setName("endlessLayer");
+    addChild(endlessLayer);
+
+    const Vec2 centre(visible.width / 2.0f, visible.height / 2.0f);
+    auto* normal = vela::Sprite::createWithSpriteFrameName("Tile.png");
+    auto* pressed = vela::Sprite::createWithSpriteFrameName("Tile.png");
+    endlessTile = normal;
+    endlessTile->setName("endlessTile");
+    pressed->setName("endlessTilePressed");
+    endlessItem = vela::MenuItemSprite::create(normal, pressed, vela::menuCallback(this, &LevelSelectionScene::selectEndless));
+    endlessItem->setName("endlessItem");
+    endlessItem->setPosition(centre);
+    endlessItem->setScale(layout.scale * 2.2f);
+    endlessMenu = vela::Menu::create(endlessItem);
+    endlessMenu->setPosition(0.0f, 0.0f);
+    endlessMenu->setName("endlessMenu");
+    endlessLayer->addChild(endlessMenu);
+
+    endlessTitle = vela::Label::createWithTTF("ENDLESS", kFontPath, 24.0f * f);
+    endlessTitle->setName("endlessTitle");
+    endlessTitle->setPosition(centre.x, centre.y + 90.0f * layout.scale + 30.0f * f);
+    endlessLayer->addChild(endlessTitle);
+    endlessLabel = vela::Label::createWithTTF("", kFontPath, 28.0f * f);
+    endlessLabel->setName("endlessLabel");
+    endlessLabel->setPosition(centre);
+    endlessLayer->addChild(endlessLabel, kDotsZOrder);
 }
 
 vela::Sprite* LevelSelectionScene::addPlate(vela::Node* group, bool left, const vela::Color3B& color, float y,
@@ -248,8 +291,28 @@ void LevelSelectionScene::reloadUI() {
     char text[32];
     std::snprintf(text, sizeof text, "SET - %d", setIndex + 1);
     setLabel->setString(text);
-    std::snprintf(text, sizeof text, "%d / %d", gm->getLevelSetProgress(setIndex), kLevelsPerSet);
+    if (isEndlessPage()) {
+        // The run has no end: the page counts the levels solved.
+        std::snprintf(text, sizeof text, "%d DONE", gm->getEndlessReached() - 1);
+    } else {
+        std::snprintf(text, sizeof text, "%d / %d", gm->getLevelSetProgress(setIndex), kLevelsPerSet);
+    }
     progressLabel->setString(text);
+
+    boardLayer->setVisible(!isEndlessPage());
+    endlessLayer->setVisible(isEndlessPage());
+    if (isEndlessPage()) {
+        const int reached = gm->getEndlessReached();
+        std::snprintf(text, sizeof text, "%d - %d", kSetCount + 1, reached);
+        endlessLabel->setString(text);
+        endlessLabel->setColor(getInverseTileColor(1));
+        endlessTitle->setColor(themeColors[kThemeInterface2]);
+        endlessTile->setColor(getTileColor(1));
+        if (auto* pressed = dynamic_cast<vela::Sprite*>(endlessItem->getSelectedImage()))
+            pressed->setColor(getTileColor(0));
+        // Made while the player looks at the page, so that the tap opens it at once.
+        gm->getEndlessMaker().prepare(reached);
+    }
 
     for (size_t i = 0; i < tileSprites.size(); ++i) {
         const int n = tileSprites[i]->getTag();
@@ -259,10 +322,12 @@ void LevelSelectionScene::reloadUI() {
         numberSprites[i]->setColor(getInverseTileColor(n % 2));
     }
 
-    // The first set dims PREV and the last NEXT; the sets between have both.
+    // The first set dims PREV and the last page NEXT; the pages between have both.
     if (setIndex == 0) {
         setControlDimmed(lowerBottomPlate, prevItem, true);
-    } else if (setIndex == kSetCount - 1) {
+        setControlDimmed(upperBottomPlate, nextItem, false);
+    } else if (setIndex == getPageCount() - 1) {
+        setControlDimmed(lowerBottomPlate, prevItem, false);
         setControlDimmed(upperBottomPlate, nextItem, true);
     } else {
         setControlDimmed(lowerBottomPlate, prevItem, false);
@@ -289,8 +354,8 @@ void LevelSelectionScene::selectNext(vela::Ref* sender) {
 }
 
 void LevelSelectionScene::page(int step) {
-    // The end items are disabled; this only keeps a direct call inside the sets.
-    if (setIndex + step < 0 || setIndex + step >= kSetCount) return;
+    // The end items are disabled; this only keeps a direct call inside the pages.
+    if (setIndex + step < 0 || setIndex + step >= getPageCount()) return;
     GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableTouch();
     setIndex += step;
@@ -311,7 +376,7 @@ void LevelSelectionScene::page(int step) {
 
 bool LevelSelectionScene::onTouchBegan(vela::Touch* touch, vela::Event* event) {
     (void)event;
-    selectedTileIndex = getSelectedTileIndexForCoord(touch->getLocation());
+    selectedTileIndex = isEndlessPage() ? -1 : getSelectedTileIndexForCoord(touch->getLocation());
     if (selectedTileIndex != -1 && board.stateAt(selectedTileIndex) < 1) selectedTileIndex = -1;
     if (selectedTileIndex != -1) {
         const int n = board.stateAt(selectedTileIndex);
@@ -367,6 +432,34 @@ void LevelSelectionScene::startLevel(int level) {
         })));
 }
 
+void LevelSelectionScene::selectEndless(vela::Ref* sender) {
+    (void)sender;
+    if (!isEndlessPage()) return;
+    GameManager::getInstance()->playEffect(kButtonSoundPath);
+    disableTouch();
+    const float half = visibleSize().width / 2.0f;
+    runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, -half),
+                                     vela::CallFunc::create([this] { leaveForEndless(); })));
+}
+
+void LevelSelectionScene::leaveForEndless() {
+    GameManager* gm = GameManager::getInstance();
+    // Made while the page was shown; a slow browser may still be at it, a slice a frame.
+    if (!gm->getEndlessMaker().ready(gm->getEndlessReached())) {
+        scheduleOnce([this](float) { leaveForEndless(); }, 0.0f, "waitEndless");
+        return;
+    }
+    gm->playEndless();
+    if (vela::Scene* play = GameScene::createScene()) {
+        vela::Director::getInstance()->replaceScene(
+            vela::TransitionFade::create(0.5f, play, themeColors[kThemeBackground]));
+        return;
+    }
+    const float half = visibleSize().width / 2.0f;
+    runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, half),
+                                     vela::CallFunc::create([this] { enableTouch(); })));
+}
+
 void LevelSelectionScene::resetMarkScales() {
     for (vela::Sprite* mark : numberSprites) mark->setScale(layout.scale);
 }
@@ -393,6 +486,7 @@ void LevelSelectionScene::enableTouch() {
     touchListener->setEnabled(true);
     topMenu->setEnabled(true);
     bottomMenu->setEnabled(true);
+    endlessMenu->setEnabled(true);
     refreshKeyFocus();
 }
 
@@ -403,6 +497,7 @@ void LevelSelectionScene::disableTouch() {
     touchListener->setEnabled(false);
     topMenu->setEnabled(false);
     bottomMenu->setEnabled(false);
+    endlessMenu->setEnabled(false);
     refreshKeyFocus();
 }
 

@@ -4,7 +4,9 @@
 // level current, saves, and fades into the play scene.
 //
 // Built with input off and the page controls off-screen; the entrance slides them in (0.3 s)
-// and switches input on. Nodes carry their field names ("backgroundLayer", "boardLayer",
+// and switches input on. Once the last level is done, a seventh page follows the six sets: the
+// endless run, in a theme of its own, whose one entry ("endlessItem", a large block showing the
+// level reached as "7 - N") goes on with the run. Nodes carry their field names ("backgroundLayer", "boardLayer",
 // "topGroup", "bottomGroup", "pageOverlay", "setLabel", "progressLabel", "prevItem", "nextItem",
 // "topMenu", "bottomMenu", the plates "upperTopPlate", "lowerTopPlate", "lowerBottomPlate",
 // "upperBottomPlate", and the list entries "tileSprites[i]", "numberSprites[i]").
@@ -33,6 +35,7 @@ class Layer;
 class LayerColor;
 class Menu;
 class MenuItemLabel;
+class MenuItemSprite;
 class Node;
 class Ref;
 class Sprite;
@@ -57,6 +60,11 @@ class LevelSelectionScene : public vela::Scene {
 
     void selectPrev(vela::Ref* sender);
     void selectNext(vela::Ref* sender);
+    // The endless page's entry: the run goes on at the level reached.
+    void selectEndless(vela::Ref* sender);
+    // The six sets, and the endless page once the last level is done.
+    int getPageCount() const;
+    bool isEndlessPage() const { return setIndex == kSetCount; }
 
     bool onTouchBegan(vela::Touch* touch, vela::Event* event);
     void onTouchMoved(vela::Touch* touch, vela::Event* event);
@@ -120,6 +128,8 @@ class LevelSelectionScene : public vela::Scene {
     std::vector<FocusTarget> getKeyFocusTargets() const;
     void resetMarkScales();
     void startLevel(int level);
+    void setupEndlessPage();
+    void leaveForEndless();
     void page(int step);
     vela::Sprite* addPlate(vela::Node* group, bool left, const vela::Color3B& color, float y,
                            const char* name);
@@ -149,6 +159,12 @@ class LevelSelectionScene : public vela::Scene {
     vela::Menu* bottomMenu = nullptr;
     vela::MenuItemLabel* prevItem = nullptr;
     vela::MenuItemLabel* nextItem = nullptr;
+    vela::Layer* endlessLayer = nullptr;  // the endless page, shown in place of the board
+    vela::Menu* endlessMenu = nullptr;
+    vela::MenuItemSprite* endlessItem = nullptr;
+    vela::Sprite* endlessTile = nullptr;
+    vela::Label* endlessLabel = nullptr;
+    vela::Label* endlessTitle = nullptr;
     vela::EventListenerTouchOneByOne* touchListener = nullptr;
     KeyFocusRing* keyFocusRing = nullptr;
     vela::EventListenerKeyboard* keyListener = nullptr;

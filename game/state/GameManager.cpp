@@ -1,5 +1,6 @@
 #include "game/state/GameManager.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "game/state/HostBridge.h"
@@ -56,6 +57,9 @@ bool GameManager::init() {
     playerProgress = Progress();  // a new game, until the stored one arrives
     deciphering.clear();
     merging = false;
+    playKind = PlayKind::Table;
+    endlessLevel = 0;
+    endlessPageRequested = false;
     lastTutorialStep = 0;
     curTutorialStep = 0;
     isTutorialMode = false;
@@ -66,7 +70,62 @@ bool GameManager::init() {
     saveSetting();  // so that the store always holds all four keys
 
     loadData();
+    // The endless run's file needs no cipher: it is read now, and a start-up after the run was the
+    // last thing played goes on with it.
+    endlessProgress.load();
+    if (endlessProgress.fields().lastPlayed) playEndless();
     return true;
+}
+
+// What is played
+
+void GameManager::setCurLvlIdx(int idx) {
+    playerProgress.setCurLvlIdx(idx);
+    playKind = PlayKind::Table;
+    if (endlessProgress.fields().lastPlayed) {
+        endless::Fields fields = endlessProgress.fields();
+        fields.lastPlayed = false;
+        endlessProgress.save(fields);
+    }
+}
+
+Level GameManager::getCurLevelData() const {
+    return playKind == PlayKind::Table ? playerProgress.getCurLevelData() : playData;
+}
+
+void GameManager::setCurLevelData(Level level) {
+    playKind = PlayKind::Table;
+    playerProgress.setCurLevelData(level);
+}
+
+void GameManager::playEndless() {
+    endless::Fields fields = endlessProgress.fields();
+    endlessLevel = fields.level;
+    playData = endlessMaker.take(endlessLevel);
+    playKind = PlayKind::Endless;
+    if (!fields.lastPlayed) {
+        fields.lastPlayed = true;
+        endlessProgress.save(fields);
+    }
+}
+
+void GameManager::finishEndlessLevel() {
+    endless::Fields fields = endlessProgress.fields();
+    fields.level = std::max(fields.level, endlessLevel + 1);
+    fields.lastPlayed = true;
+    endlessProgress.save(fields);
+    endlessMaker.prepare(endlessLevel + 1);
+}
+
+void GameManager::playShared(const Level& level) {
+    playData = level;
+    playKind = PlayKind::Shared;
+}
+
+bool GameManager::takeEndlessPageRequest() {
+    const bool requested = endlessPageRequested;
+    endlessPageRequested = false;
+    return requested;
 }
 
 // Progress

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "game/board/Level.h"
+#include "game/state/EndlessMaker.h"
+#include "game/state/EndlessProgress.h"
 #include "game/state/Progress.h"
 #include "game/state/Settings.h"
 #include "game/state/SoundPlayer.h"
@@ -28,6 +30,10 @@ class Node;
 // Raised once the stored progress has been read in (the host's answer may come after the first
 // scene was built on a new game's defaults).
 constexpr const char* kEventProgressLoaded = "lanesProgressLoaded";
+
+// What the play scene plays: a level of the table (the current level), a level of the endless
+// run after it, or a level opened from its code, outside the progress.
+enum class PlayKind { Table, Endless, Shared };
 
 class GameManager : public vela::Ref {
   public:
@@ -63,11 +69,35 @@ class GameManager : public vela::Ref {
     bool init();
 
     // Current level. An index outside the table (0 .. kLevelCount - 1) is refused with a log line.
-    void setCurLvlIdx(int idx) { playerProgress.setCurLvlIdx(idx); }
+    // Either makes the table what is played (and, when the endless run was, saves that it no
+    // longer is).
+    void setCurLvlIdx(int idx);
     int getCurLvlIdx() const { return playerProgress.getCurLvlIdx(); }
     int getCurSetIdx() const { return playerProgress.getCurSetIdx(); }
-    Level getCurLevelData() const { return playerProgress.getCurLevelData(); }
-    void setCurLevelData(Level level) { playerProgress.setCurLevelData(level); }
+    // The record the play scene plays: the current table level's, or the endless or shared one.
+    Level getCurLevelData() const;
+    void setCurLevelData(Level level);
+
+    // What is played, and the endless run. The run opens once the last table level is done; its
+    // level numbers start at 1, and its progress has a file of its own (EndlessProgress.h).
+    PlayKind getPlayKind() const { return playKind; }
+    bool isEndlessOpen() const { return getLevelStatus(kLevelCount - 1) == 2; }
+    int getEndlessReached() const { return endlessProgress.fields().level; }
+    // The endless level on the board, while the endless run is played.
+    int getEndlessLevel() const { return endlessLevel; }
+    // The endless run is played from the level reached (its record made now unless it is ready),
+    // and saved as what was last played.
+    void playEndless();
+    // The endless level on the board is solved: the next is reached and saved, and its making
+    // starts.
+    void finishEndlessLevel();
+    // Makes endless levels ahead of need.
+    EndlessMaker& getEndlessMaker() { return endlessMaker; }
+    // A level from its code is played outside the progress: solving it changes nothing.
+    void playShared(const Level& level);
+    // The level selection opens on the endless run's page once (after the last table level).
+    void requestEndlessPage() { endlessPageRequested = true; }
+    bool takeEndlessPageRequest();
 
     // Progress: 0 locked, 1 open, 2 done. Indexes outside the table (sets outside 0 .. kSetCount - 1) read as 0 and
     // are not written.
@@ -148,6 +178,12 @@ class GameManager : public vela::Ref {
     static GameManager* _sharedGameManager;
 
     Progress playerProgress;
+    EndlessProgress endlessProgress;
+    EndlessMaker endlessMaker;
+    PlayKind playKind = PlayKind::Table;
+    int endlessLevel = 0;
+    Level playData{};  // the endless or shared record
+    bool endlessPageRequested = false;
     Settings settings;
     SoundPlayer sound{settings};
     int32_t lastTutorialStep = 0;
