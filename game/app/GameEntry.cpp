@@ -1,6 +1,8 @@
 #include "game/app/GameEntry.h"
 
 #include "game/app/GameAssets.h"
+#include "game/board/Board.h"
+#include "game/board/LevelCode.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "game/state/ProgressFile.h"
@@ -49,6 +51,29 @@ bool playLevelAt(int index) {
 
 bool artworkComplete() {
     return assetsComplete();
+}
+
+bool playLevelCode(const std::string& code, std::string& why) {
+    Level level{};
+    if (!readLevelCode(code, level, why)) return false;
+    Board board;
+    const LoadResult loaded = board.load(level);
+    if (loaded != LoadResult::Ok) {
+        why = std::string("the level of this code cannot be played (") + loadResultName(loaded) + ")";
+        return false;
+    }
+    GameManager* manager = GameManager::getInstance();
+    const PlayKind beforeKind = manager->getPlayKind();
+    const Level before = manager->getCurLevelData();
+    manager->playShared(level);
+    if (runPlayScene()) return true;
+    why = "the level of this code cannot be played";
+    if (beforeKind == PlayKind::Table) {
+        manager->setCurLvlIdx(manager->getCurLvlIdx());
+    } else {
+        manager->playShared(before);  // back to what was on the board, still outside the table
+    }
+    return false;
 }
 
 void soundsArrived() {

@@ -19,6 +19,11 @@ bool playLevel(const Level& level);
 // it on the level selection, and a play scene on it replaces the running scene as above. False,
 // and nothing changed, for an index outside the table.
 bool playLevelAt(int index);
+// The level of a level code (game/board/LevelCode.h) is played outside the progress: its label
+// says SHARED, solving it opens nothing and changes no status, and the next scene is the level
+// selection. False, with why in one line in `why` and nothing changed, for a code that does not
+// read or a record that cannot be played.
+bool playLevelCode(const std::string& code, std::string& why);
 
 // Every sprite sheet and the tile atlas loaded at launch (a missing or damaged sheet is logged
 // and the game plays on without its frames).

@@ -192,6 +192,10 @@ bool playLevelAt(int index) {
     return ::playLevelAt(index);
 }
 
+bool playLevelCode(const std::string& code, std::string& why) {
+    return ::playLevelCode(code, why);
+}
+
 void soundsArrived() {
     ::soundsArrived();
 }

@@ -31,6 +31,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return host::OptionRead::Refused;
             }
             options.seconds = s;
+        } else if (arg == "--level") {
+            if (!value(options.levelCode)) return host::OptionRead::Refused;
+            if (options.levelCode.empty()) {
+                message = "--level needs a level code";
+                return host::OptionRead::Refused;
+            }
         } else if (arg == "--shot") {
             if (!value(options.shotPath)) return host::OptionRead::Refused;
             if (options.shotPath.empty()) {

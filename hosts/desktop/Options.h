@@ -15,6 +15,7 @@ struct Options {
     // the last frame drawn as a PNG.
     long frames = 0;
     std::string shotPath;
+    std::string levelCode;  // --level: a level code to play after the launch
     // Stop after this many seconds of wall time from the start (0: run until closed).
     double seconds = 0.0;
 };

@@ -188,6 +188,10 @@ int main(int argc, char** argv) {
         return fail(opened ? launchError : error, 3);
     }
     host::useRenderer(&window);
+    std::string why;
+    // A bad code opens nothing: the game plays on as it started, and says why once.
+    if (!options.levelCode.empty() && !host::playLevelCode(options.levelCode, why))
+        std::fprintf(stderr, "lanes: --level: %s\n", why.c_str());
 
     // A sound that ends while the loop waits wakes it, so that its end reaches the game on time.
     const Uint32 soundEnded = SDL_RegisterEvents(1);

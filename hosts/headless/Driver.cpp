@@ -1,6 +1,7 @@
 #include "hosts/headless/Driver.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,12 @@ bool Driver::launch(vela::Application& app, std::string& error) {
             if (_target) _target->releaseCurrent();
         });
     }
-    return host::launchGame(app, _options.editor, error);
+    if (!host::launchGame(app, _options.editor, error)) return false;
+    std::string why;
+    // A bad code opens nothing: the game plays on as it started, and says why once.
+    if (!_options.levelCode.empty() && !host::playLevelCode(_options.levelCode, why))
+        std::fprintf(stderr, "lanes-headless: --level: %s\n", why.c_str());
+    return true;
 }
 
 long Driver::framesFor(double seconds) {

@@ -23,6 +23,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 message = "--answer is now, next-frame or never, not '" + v + "'";
                 return host::OptionRead::Refused;
             }
+        } else if (arg == "--level") {
+            if (!value(options.levelCode)) return host::OptionRead::Refused;
+            if (options.levelCode.empty()) {
+                message = "--level needs a level code";
+                return host::OptionRead::Refused;
+            }
         } else if (arg == "--script") {
             if (!value(options.scriptPath)) return host::OptionRead::Refused;
         } else if (arg == "--log") {
@@ -60,6 +66,8 @@ Options:
   --script FILE         the script ('-' for standard input, the default)
   --log FILE            the game's log (default standard error)
   --editor              start in the level editor
+  --level CODE          play the level of a level code (outside the progress; a bad code
+                        is named on one line and the game starts as usual)
   --help                this text
 A script error names its line and exits with status 1; bad options exit with status 2.
 )";

@@ -16,6 +16,7 @@ struct Options {
     std::string scriptPath = "-";  // "-" : standard input
     std::string logPath;           // "" : standard error
     bool editor = false;
+    std::string levelCode;  // --level: a level code to play after the launch
     bool help = false;
 };
 
