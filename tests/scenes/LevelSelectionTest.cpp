@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/board/Board.h"
+#include "game/board/EndlessLevels.h"
 #include "game/board/Layout.h"
 #include "game/board/Tables.h"
 #include "game/popups/SettingsLayer.h"
@@ -66,6 +67,12 @@ float markScale(const LevelSelectionScene* scene, int n) {
 void turnPage(World& world, const char* item) {
     world.tapNode(item);
     world.wait(1.0);
+}
+
+const Level& endlessLevelRecord(int n) {
+    static Level made[8];
+    made[n] = endlessLevel(n);
+    return made[n];
 }
 
 }  // namespace
@@ -489,4 +496,62 @@ TEST(LevelSelection, RandomTouchesNeverStrandInput) {
     EXPECT_GT(starts, 0);
     EXPECT_EQ(gm->getLastLevelIdx(), 17);
     for (int i = 18; i < kLevelCount; ++i) EXPECT_EQ(gm->getLevelStatus(i), 0) << i;
+}
+
+TEST(LevelSelection, TheEndlessPageFollowsTheLastSetOnceItsLastLevelIsDone) {
+    World world(800, 1280);
+    world.progressTo(59, 59);  // level 59 open, not done: six sets only
+    LevelSelectionScene* scene = openSelection(world);
+    ASSERT_EQ(scene->getSetIndex(), 5);
+    EXPECT_EQ(scene->getPageCount(), 6);
+    EXPECT_FALSE(scene->getNextItem()->isEnabled());
+
+    world.manager()->setLevelStatus(59, 2);
+    scene = openSelection(world);
+    EXPECT_EQ(scene->getPageCount(), 7);
+    EXPECT_TRUE(scene->getNextItem()->isEnabled());
+    EXPECT_FALSE(world.node("endlessLayer")->isVisible());
+    turnPage(world, "nextItem");
+    ASSERT_TRUE(scene->isEndlessPage());
+    EXPECT_EQ(text(world, "setLabel"), "SET - 7");
+    EXPECT_EQ(text(world, "progressLabel"), "0 DONE");
+    EXPECT_EQ(text(world, "endlessLabel"), "7 - 1");
+    EXPECT_FALSE(world.node("boardLayer")->isVisible());
+    EXPECT_TRUE(world.node("endlessItem")->isVisible());
+    // A page of its own: a theme no set shows, and nothing further.
+    const vela::Color3B background = world.node("backgroundLayer")->getColor();
+    for (int set = 0; set < kSetCount; ++set) EXPECT_NE(background, themeTable[setThemeIndexes[set]][0]);
+    EXPECT_FALSE(scene->getNextItem()->isEnabled());
+    EXPECT_TRUE(scene->getPrevItem()->isEnabled());
+    // Where the board's tiles were, nothing starts.
+    world.tap(tileFace(scene, 1));
+    world.wait(0.5);
+    EXPECT_EQ(world.running(), scene);
+
+    // The entry goes on with the run, at level 1, and saves that the run is played.
+    const int pressed = world.audio.count(kButton);
+    world.tapNode("endlessItem");
+    EXPECT_EQ(world.audio.count(kButton), pressed + 1);
+    world.wait(0.35 + 0.5 + 0.05);
+    auto* play = dynamic_cast<GameScene*>(world.running());
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->getPlayKind(), PlayKind::Endless);
+    EXPECT_EQ(play->getEndlessNumber(), 1);
+    EXPECT_EQ(std::memcmp(&play->getLevelData(), &endlessLevelRecord(1), sizeof(Level)), 0);
+    EXPECT_EQ(text(world, "levelLabel"), "7 - 1");
+    EXPECT_FALSE(world.manager()->getIsTutorialMode());
+    EXPECT_EQ(world.storedEndless(), "lanes-endless 1\nlevel 1\nlast 1\n");
+    EXPECT_EQ(world.manager()->getCurLvlIdx(), 59) << "the table's current level stays";
+
+    // Quitting the run comes back to its page; a table level picked there ends "last played".
+    play->selectQuit(nullptr);
+    world.wait(0.5 + 0.35);
+    scene = dynamic_cast<LevelSelectionScene*>(world.running());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->isEndlessPage());
+    turnPage(world, "prevItem");
+    world.tap(tileFace(scene, 3));
+    EXPECT_EQ(world.manager()->getCurLvlIdx(), 52);
+    EXPECT_EQ(world.manager()->getPlayKind(), PlayKind::Table);
+    EXPECT_EQ(world.storedEndless(), "lanes-endless 1\nlevel 1\nlast 0\n");
 }

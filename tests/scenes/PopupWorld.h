@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/GameAssets.h"
+#include "game/state/EndlessFile.h"
 #include "game/state/ProgressFile.h"
 #include "tests/scenes/SceneWorld.h"
 
@@ -50,6 +51,12 @@ class World : public lanes_test::SceneWorld {
     }
 
     // The plain progress text in the progress file, deciphered as the host would.
+    // The endless run's file as text, "<no file>" when there is none.
+    std::string storedEndless() const {
+        std::vector<uint8_t> bytes;
+        if (!progress::readFile((dir() / "data" / endless::kFileName).string(), bytes)) return "<no file>";
+        return std::string(bytes.begin(), bytes.end());
+    }
     std::string storedProgress() const {
         std::vector<uint8_t> bytes;
         if (!progress::readFile((dir() / "data" / progress::kFileName).string(), bytes)) return "<no file>";
