@@ -167,7 +167,7 @@ void LevelSelectionScene::setupEndlessPage() {
     endlessLayer->addChild(endlessTitle);
     endlessLabel = vela::Label::createWithTTF("", kFontPath, 28.0f * f);
     endlessLabel->setName("endlessLabel");
-    endlessLabel->setPosition(centre);
+    endlessLabel->setPosition(centre + Vec2(0.0f, 2.2f * static_cast<float>(layout.dotLift)));  // on the top face
     endlessLayer->addChild(endlessLabel, kDotsZOrder);
 }
 
@@ -434,7 +434,8 @@ void LevelSelectionScene::startLevel(int level) {
 
 void LevelSelectionScene::selectEndless(vela::Ref* sender) {
     (void)sender;
-    if (!isEndlessPage()) return;
+    // From its page, or by Escape back into the run the player came from.
+    if (!isEndlessPage() && GameManager::getInstance()->getPlayKind() != PlayKind::Endless) return;
     GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableTouch();
     const float half = visibleSize().width / 2.0f;

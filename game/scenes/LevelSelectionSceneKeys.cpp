@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kFocusLevels = 1;
+constexpr int kFocusEndless = 1000;  // the endless page's entry; tiles use their tile index
 
 }  // namespace
 
@@ -36,6 +37,12 @@ void LevelSelectionScene::setupKeys() {
 std::vector<FocusTarget> LevelSelectionScene::getKeyFocusTargets() const {
     std::vector<FocusTarget> targets;
     if (!touchListener->isEnabled()) return targets;
+    if (isEndlessPage()) {
+        const vela::Rect box = endlessItem->getBoundingBox();
+        const vela::Vec2 corner = endlessMenu->convertToWorldSpace(vela::Vec2(box.getMinX(), box.getMinY()));
+        targets.push_back({kFocusEndless, vela::Rect(corner.x, corner.y, box.size.width, box.size.height), false});
+        return targets;
+    }
     GameManager* gm = GameManager::getInstance();
     for (int tile = 0; tile < board.width * board.height; ++tile) {
         if (board.stateAt(tile) < 1) continue;
@@ -81,11 +88,19 @@ void LevelSelectionScene::onKeyPressed(vela::EventKeyboard* event) {
             break;
         case vela::KeyCode::ENTER:
         case vela::KeyCode::SPACE:
-            if (ringWasShown && touchListener->isEnabled()) selectLevelTile(keyFocusRing->getFocusId());
+            if (!ringWasShown || !touchListener->isEnabled()) break;
+            if (keyFocusRing->getFocusId() == kFocusEndless)
+                selectEndless(nullptr);
+            else
+                selectLevelTile(keyFocusRing->getFocusId());
             break;
         case vela::KeyCode::ESCAPE:
             // Back to the level the player came from, as choosing it here would.
-            if (touchListener->isEnabled()) startLevel(GameManager::getInstance()->getCurLvlIdx());
+            if (!touchListener->isEnabled()) break;
+            if (GameManager::getInstance()->getPlayKind() == PlayKind::Endless)
+                selectEndless(nullptr);
+            else
+                startLevel(GameManager::getInstance()->getCurLvlIdx());
             break;
         case vela::KeyCode::M: {
             GameManager* gm = GameManager::getInstance();

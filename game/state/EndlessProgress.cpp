@@ -1,101 +1,51 @@
 #include "game/state/EndlessProgress.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "game/state/ProgressFile.h"
 #include "vela/base/Log.h"
-#include "vela/io/FileUtils.h"
 
-namespace {
-
-std::string endlessPath() {
-    return vela::FileUtils::getInstance()->getWritablePath() + endless::kFileName;
-}
-
-enum class Read { Missing, Unreadable, Damaged, Good };
-
-Read readFields(const std::string& path, endless::Fields& fields, std::vector<uint8_t>& bytes, std::string& why) {
-    int number = 0;
-    if (!vela::FileUtils::readFile(path, bytes, &number)) {
-        why = std::strerror(number);
-        return number == ENOENT ? Read::Missing : Read::Unreadable;
+bool EndlessProgress::take(const std::vector<uint8_t>& bytes, endless::Fields& fields, std::string& reason) {
+    if (endless::parseText(std::string(bytes.begin(), bytes.end()), fields, &reason)) {
+        file.markGood(bytes);
+        return true;
     }
-    return endless::parseText(std::string(bytes.begin(), bytes.end()), fields, &why) ? Read::Good : Read::Damaged;
+    file.markDamaged(bytes);
+    return false;
 }
-
-}  // namespace
 
 void EndlessProgress::load() {
     current = endless::Fields();
-    const std::string path = endlessPath();
     std::vector<uint8_t> bytes;
-    std::string why;
-    switch (readFields(path, current, bytes, why)) {
-        case Read::Missing:
-            return;
-        case Read::Good:
-            lastGood = bytes;
-            return;
-        case Read::Unreadable:
-            unreadable = true;
-            vela::log("GameManager: endless run file %s cannot be read (%s); the run starts at level 1, and "
-                      "this run saves nothing over it\n",
-                      path.c_str(), why.c_str());
-            return;
-        case Read::Damaged:
-            break;
+    std::string reason;
+    const KeptFile::Found found = file.startReading(bytes, reason);
+    if (found == KeptFile::Found::Bytes && take(bytes, current, reason)) return;
+    if (found == KeptFile::Found::Bytes) {
+        vela::log("GameManager: endless run file %s unusable (%s)\n", file.path().c_str(), reason.c_str());
+    } else if (found == KeptFile::Found::Unreadable) {
+        vela::log("GameManager: endless run file %s cannot be read (%s); this run saves nothing over it\n",
+                  file.path().c_str(), reason.c_str());
     }
-    damaged = true;
-    vela::log("GameManager: endless run file %s unusable (%s)\n", path.c_str(), why.c_str());
-    const std::string previous = path + ".prev";
-    if (readFields(previous, current, bytes, why) == Read::Good) {
-        lastGood = bytes;
-        vela::log("GameManager: falling back to %s\n", previous.c_str());
+    // Damaged, unreadable or missing: the spare, when there is a good one.
+    const std::string previous = file.sidePath(progress::kPreviousSuffix);
+    if (file.readPrevious(bytes, reason) != KeptFile::Found::Bytes) return;
+    endless::Fields spare;
+    if (take(bytes, spare, reason)) {
+        current = spare;
+        vela::log("GameManager: the endless run goes on from %s\n", previous.c_str());
     } else {
-        current = endless::Fields();
+        vela::log("GameManager: %s unusable too (%s); the endless run starts at level 1\n", previous.c_str(),
+                  reason.c_str());
     }
 }
 
 void EndlessProgress::save(const endless::Fields& fields) {
     current = fields;
-    const std::string path = endlessPath();
-    if (unreadable) {
-        if (!refusalLogged)
-            vela::log("GameManager: endless run not saved: %s could not be read at start, and is left as it is\n",
-                      path.c_str());
-        refusalLogged = true;
-        return;
-    }
-    auto* files = vela::FileUtils::getInstance();
-    std::string error;
-    if (damaged) {
-        // rename() keeps the damaged bytes as they are; nothing is saved unless they are kept.
-        const std::string aside = path + ".damaged";
-        if (std::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-            vela::log("GameManager: endless run not saved: the damaged %s could not be kept as %s (%s)\n",
-                      path.c_str(), aside.c_str(), std::strerror(errno));
-            return;
-        }
-        damaged = false;
-    } else {
-        // Another game on this folder may have gone further since: keep the further level.
-        endless::Fields onDisk;
-        std::vector<uint8_t> bytes;
-        std::string why;
-        if (readFields(path, onDisk, bytes, why) == Read::Good) {
-            current = endless::merged(current, onDisk);
-            lastGood = bytes;
-        }
-        if (!lastGood.empty() && !files->writeDataToFile(lastGood, path + ".prev", &error))
-            vela::log("GameManager: %s.prev not kept (%s)\n", path.c_str(), error.c_str());
+    // Another game on this folder may have gone further since: keep the further level.
+    std::vector<uint8_t> bytes;
+    while (file.unseenOnDisk(bytes)) {
+        endless::Fields other;
+        std::string reason;
+        if (take(bytes, other, reason)) current = endless::merged(current, other);
     }
     const std::string text = endless::formatText(current);
-    const std::vector<uint8_t> bytes(text.begin(), text.end());
-    if (!files->writeDataToFile(bytes, path, &error)) {
-        vela::log("GameManager: endless run not saved to %s (%s); the previous file is kept\n", path.c_str(),
-                  error.c_str());
-        return;
-    }
-    lastGood = bytes;
+    file.write(std::vector<uint8_t>(text.begin(), text.end()));
 }

@@ -1,31 +1,28 @@
-// The endless run's file (EndlessFile.h) in the writable path, kept as the progress file is:
-// - a file that cannot be read (other than by not being there) is logged, and no save of this
-//   run writes over it;
-// - a damaged one (not this game's text) is logged, the run falls back to "<file>.prev", and
-//   the damaged file is moved aside to "<file>.damaged" before the first save replaces it;
-// - each save keeps the last good file as "<file>.prev" first, and merges with what another
-//   game may have written meanwhile (the further level wins);
-// - writes go through vela's atomic file write, so a save cut short leaves the old file.
+// The endless run's file (EndlessFile.h) in the writable path, kept by KeptFile as the progress
+// file is (its rules are there): a file that cannot be read is never written over; a damaged one
+// falls back to its .prev and goes aside as .damaged before a save replaces it; every save keeps
+// the last good file as .prev and merges with what another game on the folder wrote since (the
+// further level wins). The text needs no cipher, so it is read and written at once.
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 #include "game/state/EndlessFile.h"
+#include "game/state/KeptFile.h"
 
 class EndlessProgress {
   public:
-    // Reads the file (and its spare, when the file is damaged). No file: a run at level 1.
+    // Reads the file (or its spare). No usable file: a run at level 1.
     void load();
     const endless::Fields& fields() const { return current; }
-    // Keeps `fields` and writes them (a failed write is logged and keeps the old file).
+    // Keeps `fields` (merged with what is on disk) and writes them; a failed write is logged by
+    // KeptFile and keeps the old file.
     void save(const endless::Fields& fields);
 
   private:
+    // The fields in `bytes` when they are this game's text; otherwise marks them damaged.
+    bool take(const std::vector<uint8_t>& bytes, endless::Fields& fields, std::string& reason);
+
+    KeptFile file{"endless run", endless::kFileName};
     endless::Fields current;
-    bool unreadable = false;  // never written over in this run
-    bool refusalLogged = false;
-    bool damaged = false;               // moved to .damaged before the first save replaces it
-    std::vector<uint8_t> lastGood;      // the file last read or written, for .prev
 };

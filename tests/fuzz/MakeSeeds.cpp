@@ -10,6 +10,7 @@
 #include "game/board/LevelCode.h"
 #include "game/board/LevelText.h"
 #include "game/board/Tables.h"
+#include "game/state/EndlessFile.h"
 #include "game/state/ProgressFile.h"
 #include "hosts/common/HostCipher.h"
 #include "vela/image/AtlasCipher.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     put("level_text", "level59", exportLevelText(levelTable[59]) + "\n");
     put("level_text", "all", all);
     for (int i : {0, 7, 33, 59}) put("level_code", "level" + std::to_string(i), levelCode(levelTable[i]));
+    put("endless_file", "new", endless::formatText(endless::Fields()));
+    put("endless_file", "played", endless::formatText(endless::Fields{123456, true}));
 
     copyAll(assets, ".plist", "plist");
     // Inputs that found faults, kept so that every short run goes through them again.

@@ -15,7 +15,7 @@ parallel=${LANES_FUZZ_PARALLEL:-2}
 limit=(-max_total_time="$seconds")
 if [ "$runs" -gt 0 ]; then limit=(-runs="$runs"); fi
 jobs=$(nproc 2>/dev/null || echo 2)
-harnesses=(${LANES_FUZZ_ONLY:-progress_text progress_file settings level_text level_code plist atlas png ogg script})
+harnesses=(${LANES_FUZZ_ONLY:-progress_text progress_file settings level_text level_code endless_file plist atlas png ogg script})
 assets=$root/build/default/assets
 if [ ! -d "$assets/ipad" ]; then
   echo "fuzz: no assets in $assets (build the default preset first)" >&2

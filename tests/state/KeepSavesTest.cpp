@@ -458,3 +458,91 @@ TEST_F(KeepSaves, ASaveSucceedsWithOnePageFree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The endless run's file beside the progress file, kept by the same rules: what a start reads
+// and what the first save (going on with the run) leaves in the main file and both side files.
+class KeepEndless : public KeepSaves {
+  public:
+    std::string endlessPath() const { return (fs::path(progressPath()).parent_path() / endless::kFileName).string(); }
+    std::string at(const std::string& suffix) const {
+        const std::vector<uint8_t> bytes = rawBytes(endlessPath() + suffix);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    void put(const std::string& suffix, const std::string& text) const {
+        putBytes(endlessPath() + suffix, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+};
+
+std::string endlessText(int level, bool last) {
+    return "lanes-endless 1\nlevel " + std::to_string(level) + "\nlast " + (last ? "1" : "0") + "\n";
+}
+
+}  // namespace
+
+TEST_F(KeepEndless, TheEndlessFileIsKeptAsTheProgressFileIs) {
+    struct Case {
+        const char* name;
+        std::function<void(KeepEndless&)> prepare;
+        int reached;              // the level the start reads
+        std::string main, prev, damaged;  // after the first save; "" for no file
+    };
+    const std::string garbage = "lanes-endless 1\nlevel 12x\nlast 0\n";
+    const Case cases[] = {
+        {"no file", [](KeepEndless&) {}, 1, endlessText(1, true), "", ""},
+        {"a good file", [](KeepEndless& t) { t.put("", endlessText(8, false)); }, 8, endlessText(8, true),
+         endlessText(8, false), ""},
+        {"damaged, with a good spare",
+         [&](KeepEndless& t) {
+             t.put("", garbage);
+             t.put(".prev", endlessText(5, false));
+         },
+         5, endlessText(5, true), endlessText(5, false), garbage},
+        {"damaged, without a spare", [&](KeepEndless& t) { t.put("", garbage); }, 1, endlessText(1, true), "",
+         garbage},
+        {"cut short", [&](KeepEndless& t) { t.put("", "lanes-endless 1\nlevel 9"); }, 1, endlessText(1, true), "",
+         "lanes-endless 1\nlevel 9"},
+        {"missing, with a spare", [](KeepEndless& t) { t.put(".prev", endlessText(6, false)); }, 6,
+         endlessText(6, true), endlessText(6, false), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager::destroyInstanceForTesting();
+        for (const char* suffix : {"", ".prev", ".damaged"}) fs::remove_all(endlessPath() + suffix);
+        c.prepare(*this);
+        GameManager* gm = GameManager::getInstance();
+        EXPECT_EQ(gm->getEndlessReached(), c.reached);
+        EXPECT_EQ(gm->getPlayKind(), PlayKind::Table) << "a run not last played does not open";
+        gm->playEndless();
+        EXPECT_EQ(gm->getEndlessLevel(), c.reached);
+        EXPECT_EQ(at(""), c.main);
+        EXPECT_EQ(at(".prev"), c.prev);
+        EXPECT_EQ(at(".damaged"), c.damaged);
+    }
+}
+
+TEST_F(KeepEndless, AFolderInItsPlaceIsNeverWrittenOver) {
+    fs::create_directories(endlessPath());
+    GameManager* gm = GameManager::getInstance();
+    EXPECT_EQ(gm->getEndlessReached(), 1);
+    gm->playEndless();
+    gm->finishEndlessLevel();
+    EXPECT_TRUE(fs::is_directory(endlessPath()));
+    EXPECT_EQ(gm->getEndlessReached(), 2) << "the run goes on in memory";
+}
+
+TEST_F(KeepEndless, ASaveKeepsTheFurtherLevelAnotherGameReached) {
+    GameManager* gm = GameManager::getInstance();
+    gm->playEndless();
+    gm->finishEndlessLevel();  // level 2 reached here
+    put("", endlessText(9, false));  // another game on this folder got to 9
+    gm->finishEndlessLevel();  // this one solves its level 1 again
+    EXPECT_EQ(at(""), endlessText(9, true));
+    EXPECT_EQ(gm->getEndlessReached(), 9);
+
+    // The next start goes on with the run, at the level reached.
+    gm = restart();
+    EXPECT_EQ(gm->getPlayKind(), PlayKind::Endless);
+    EXPECT_EQ(gm->getEndlessLevel(), 9);
+}
