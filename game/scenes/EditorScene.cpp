@@ -84,20 +84,11 @@ bool EditorScene::init() {
     editorMenu->setPosition(0, 0);
     addChild(editorMenu);
 
-    dimLayer = vela::LayerColor::create(vela::Color4B(0, 0, 0, 100), visible.width, visible.height);
-    dimLayer->setName("dimLayer");
-    dimLayer->setVisible(false);
-    addChild(dimLayer, kOverlayZOrder);
-
+    popUps.setUp(this, PopUpStage::kAtOnce, [this](bool on) { on ? enableTouch() : disableTouch(); });
     levelSettingLayer = LevelSettingLayer::create(this);
     laneSettingLayer = LaneSettingLayer::create(this);
-    if (!levelSettingLayer || !laneSettingLayer) return false;
-    levelSettingLayer->setName("levelSettingLayer");
-    levelSettingLayer->setVisible(false);
-    addChild(levelSettingLayer, kOverlayZOrder);
-    laneSettingLayer->setName("laneSettingLayer");
-    laneSettingLayer->setVisible(false);
-    addChild(laneSettingLayer, kOverlayZOrder);
+    if (!popUps.add(levelSettingLayer, "levelSettingLayer") || !popUps.add(laneSettingLayer, "laneSettingLayer"))
+        return false;
 
     setupKeys();
     editMode = manager->getIsTestMode() ? Ready : Setup;
@@ -352,23 +343,19 @@ void EditorScene::selectReset(vela::Ref*) {
 
 // One pop-up at a time: while one is open, the other's control does nothing.
 bool EditorScene::isPopUpOpen() const {
-    return levelSettingLayer->isVisible() || laneSettingLayer->isVisible();
+    return popUps.isShowing();
 }
 
 void EditorScene::selectNew(vela::Ref*) {
     if (isPopUpOpen()) return;
-    dimLayer->setVisible(true);
-    levelSettingLayer->setVisible(true);
-    disableTouch();
+    popUps.show(levelSettingLayer);
 }
 
 void EditorScene::selectLaneSetting(vela::Ref*) {
     if (isPopUpOpen()) return;
     board.storeLanesAndCells(levelData);
     laneSettingLayer->reload(levelData);
-    dimLayer->setVisible(true);
-    laneSettingLayer->setVisible(true);
-    disableTouch();  // the editor's own controls wait until it closes, as under NEW
+    popUps.show(laneSettingLayer);  // the editor's own controls wait until it closes, as under NEW
 }
 
 // --- pop-up reports
@@ -376,22 +363,13 @@ void EditorScene::selectLaneSetting(vela::Ref*) {
 void EditorScene::onPopUpUpdated(vela::Ref*, int) {}
 
 void EditorScene::onPopUpClosed(vela::Ref* sender) {
-    if (sender == levelSettingLayer) {
-        dimLayer->setVisible(false);
-        levelSettingLayer->setVisible(false);
-        enableTouch();
-    } else if (sender == laneSettingLayer) {
-        dimLayer->setVisible(false);
-        laneSettingLayer->setVisible(false);
-        enableTouch();
-    }
+    popUps.hide(sender);
 }
 
 void EditorScene::onPopUpClicked(vela::Ref* sender, int) {
     if (sender != levelSettingLayer) return;
     GameManager::getInstance()->setIsTestMode(false);
-    levelSettingLayer->setVisible(false);
-    dimLayer->setVisible(false);
+    popUps.hide(sender, false);  // a new editor scene follows
     if (EditorScene* next = EditorScene::createScene()) {
         vela::Director::getInstance()->replaceScene(
             vela::TransitionFade::create(0.5f, next, vela::Color3B::WHITE));

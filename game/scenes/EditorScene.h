@@ -16,6 +16,7 @@
 #include "game/board/Layout.h"
 #include "game/board/Level.h"
 #include "game/ui/PopUpDelegate.h"
+#include "game/ui/PopUpStage.h"
 #include "game/ui/Style.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
@@ -145,7 +146,7 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     vela::Sprite* getDotSprite(int index) const { return dotSprites[index]; }
     vela::Sprite* getMarkerSprite(int index) const { return markerSprites[index]; }
     vela::Menu* getEditorMenu() const { return editorMenu; }
-    vela::LayerColor* getDimLayer() const { return dimLayer; }
+    vela::LayerColor* getDimLayer() const { return popUps.getDimLayer(); }
     LevelSettingLayer* getLevelSettingLayer() const { return levelSettingLayer; }
     LaneSettingLayer* getLaneSettingLayer() const { return laneSettingLayer; }
 
@@ -180,7 +181,7 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     std::vector<vela::Sprite*> markerSprites;  // the small mark of an empty cell or the drag trail
     vela::Node* boardLayer = nullptr;
     vela::Menu* editorMenu = nullptr;
-    vela::LayerColor* dimLayer = nullptr;  // darkens the scene under an open pop-up
+    PopUpStage popUps;  // NEW and LANE, shown at once over a dim
     LevelSettingLayer* levelSettingLayer = nullptr;
     LaneSettingLayer* laneSettingLayer = nullptr;
     vela::EventListenerTouchOneByOne* touchListener = nullptr;

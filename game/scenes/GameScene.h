@@ -17,6 +17,7 @@
 #include "game/state/GameManager.h"
 #include "game/ui/KeyFocus.h"
 #include "game/ui/PopUpDelegate.h"
+#include "game/ui/PopUpStage.h"
 #include "game/ui/Style.h"
 #include "vela/2d/Scene.h"
 #include "vela/math/Types.h"
@@ -265,7 +266,7 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     vela::Sprite* hintTitleBase = nullptr;
     vela::Label* hintTitleLabel = nullptr;
     vela::Label* tutorialLabel = nullptr;
-    vela::LayerColor* dimLayer = nullptr;
+    PopUpStage popUps;  // the settings pop-up and the dim under it
     vela::LayerColor* coverLayer = nullptr;
     SettingsLayer* settingsLayer = nullptr;
     vela::Label* deadEndLabel = nullptr;

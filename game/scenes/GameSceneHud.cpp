@@ -161,11 +161,7 @@ void GameScene::setupUI() {
     tutorialLabel->setVisible(false);
     addChild(tutorialLabel);
 
-    dimLayer = LayerColor::create(Color4B(0, 0, 0, 255), W, H);
-    dimLayer->setName("dimLayer");
-    dimLayer->setOpacity(0);
-    dimLayer->setVisible(false);
-    addChild(dimLayer, kOverlayZOrder);
+    popUps.setUp(this, PopUpStage::kSlideUp, [this](bool on) { on ? enableTouch() : disableTouch(); });
     coverLayer = LayerColor::create(Color4B(themeColors[kThemeBackground], 255), W, H);
     coverLayer->setName("coverLayer");
     coverLayer->setOpacity(0);
@@ -173,29 +169,14 @@ void GameScene::setupUI() {
     addChild(coverLayer, kOverlayZOrder);
 
     settingsLayer = SettingsLayer::create(this);
-    settingsLayer->setName("settingsLayer");
-    settingsLayer->setPosition(0, -H);
-    settingsLayer->setVisible(false);
-    addChild(settingsLayer, kOverlayZOrder);
+    popUps.add(settingsLayer, "settingsLayer");
 }
 
 void GameScene::selectSetting(Ref* /*sender*/) {
     if (board.finished || settingsLayer->isVisible()) return;
     GameManager::getInstance()->playEffect(kButtonSoundPath);
-    disableTouch();
-    dimLayer->setOpacity(0);
-    dimLayer->setVisible(true);
-    settingsLayer->setVisible(true);
     settingsLayer->reload();
-    SettingsLayer* popUp = settingsLayer;
-    runAction(Sequence::create(
-        Spawn::create(
-            TargetedAction::create(dimLayer, FadeTo::create(0.3f, 150)),
-            TargetedAction::create(settingsLayer, EaseSineOut::create(MoveTo::create(0.4f, Vec2(0, 0))))),
-        CallFunc::create([this, popUp] {
-            popUp->enableMenu();
-            refreshKeyFocus();
-        })));
+    popUps.show(settingsLayer, [this] { refreshKeyFocus(); });
 }
 
 void GameScene::onPopUpUpdated(Ref* /*sender*/, int /*value*/) {}
@@ -203,17 +184,7 @@ void GameScene::onPopUpUpdated(Ref* /*sender*/, int /*value*/) {}
 void GameScene::onEvent(Ref* /*sender*/, int /*value*/) {}
 
 void GameScene::onPopUpClosed(Ref* sender) {
-    if (sender != settingsLayer) return;
-    const float H = Director::getInstance()->getVisibleSize().height;
-    runAction(Sequence::create(
-        Spawn::create(
-            TargetedAction::create(dimLayer, FadeTo::create(0.3f, 0)),
-            TargetedAction::create(settingsLayer, EaseSineOut::create(MoveTo::create(0.4f, Vec2(0, -H))))),
-        CallFunc::create([this] {
-            dimLayer->setVisible(false);
-            settingsLayer->setVisible(false);
-            enableTouch();
-        })));
+    popUps.hide(sender);
 }
 
 void GameScene::onPopUpClicked(Ref* sender, int index) {

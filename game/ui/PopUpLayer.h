@@ -1,16 +1,7 @@
 // The base of every pop-up: a full-screen layer that reports to its owner and does nothing else.
-// It never shows, hides or moves itself and never changes game state; the owner creates it once,
-// keeps it hidden, presents and dismisses it, and switches its own input off meanwhile.
-//
-// Owner side, as the play scene does it (W x H the visible size):
-//
-//     dimLayer  = black LayerColor, opacity 0, hidden, z kOverlayZOrder (game/ui/Style.h)
-//     popUp     = SettingsLayer::create(this), at (0, -H), hidden, z kOverlayZOrder (after dimLayer)
-//     show:  disable own input; dimLayer opacity 0 + visible; popUp visible + reload();
-//            together dimLayer FadeTo(0.3, 150) and popUp EaseSineOut(MoveTo(0.4, (0, 0)));
-//            then popUp->enableMenu()
-//     onPopUpClosed: together dimLayer FadeTo(0.3, 0) and popUp EaseSineOut(MoveTo(0.4, (0, -H)));
-//            then hide both and enable own input
+// It never shows, hides or moves itself and never changes game state; the owner creates it once
+// and presents and dismisses it through its PopUpStage (game/ui/PopUpStage.h), which keeps it
+// hidden until asked, runs the dim and the way in and out, and enables its menu once it is in.
 //
 // A pop-up does not take touches itself: outside its buttons a touch reaches what lies below.
 #pragma once

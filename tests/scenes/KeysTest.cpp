@@ -19,6 +19,7 @@
 #include "vela/2d/Sprite.h"
 #include "vela/event/Event.h"
 
+using popup_test::startPlay;
 using popup_test::World;
 using vela::KeyCode;
 using vela::Vec2;
@@ -57,12 +58,6 @@ bool tabTo(World& world, int id) {
         if (ring && ring->isVisible() && ring->getFocusId() == id) return true;
     }
     return false;
-}
-
-void startPlay(World& world, int level, int furthest) {
-    world.progressTo(level, furthest);
-    world.run(GameScene::createScene());
-    world.wait(1.8 + 0.15);
 }
 
 void openSelection(World& world) {

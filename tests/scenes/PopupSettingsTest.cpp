@@ -12,6 +12,7 @@
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/ui/PopUpDelegate.h"
 #include "game/ui/PopUpLayer.h"
+#include "game/ui/PopUpStage.h"
 #include "game/ui/Style.h"
 #include "tests/scenes/PopupWorld.h"
 #include "vela/2d/Label.h"
@@ -23,6 +24,7 @@
 #include "vela/event/EventListener.h"
 
 using popup_test::kButton;
+using popup_test::startPlay;
 using popup_test::World;
 using vela::Vec2;
 
@@ -59,18 +61,6 @@ std::vector<int> indexes(const RecordingOwner& owner) {
 std::string labelText(World& world, const std::string& name) {
     auto* label = dynamic_cast<vela::Label*>(world.node(name));
     return label ? label->getString() : "<no label " + name + ">";
-}
-
-// The play scene on a level past the tutorial, its entrance done: input is on, MENU is usable.
-GameScene* startPlay(World& world, int level = 12) {
-    world.progressTo(level, level);
-    vela::Scene* scene = GameScene::createScene();
-    world.run(scene);
-    world.wait(1.8 + 0.1);
-    auto* play = dynamic_cast<GameScene*>(world.running());
-    EXPECT_NE(play, nullptr);
-    EXPECT_TRUE(play && play->isTouchEnabled());
-    return play;
 }
 
 // MENU, then the 0.4 s slide.
@@ -161,6 +151,81 @@ TEST(PopUpLayer, BaseStoresItsDelegateAndCoversTheScreen) {
     popUp->enableMenu();
     popUp->disableMenu();
     EXPECT_TRUE(first->reports.empty() && second->reports.empty());
+}
+
+// A pop-up that counts the stage's calls of its menu switch.
+class CountingPopUp : public PopUpLayer {
+  public:
+    static CountingPopUp* create(PopUpDelegate* delegate) { return createWithDelegate<CountingPopUp>(delegate); }
+    bool init(PopUpDelegate* owner) {
+        delegate = owner;
+        return true;
+    }
+    void enableMenu() override { ++enabled; }
+    int enabled = 0;
+};
+
+// The stage runs any pop-up in and out the two ways the scenes use, switching the owner's input
+// off for as long as a pop-up is up, and it answers only for its own pop-ups.
+TEST(PopUpStage, BringsAnyPopUpInAndOutAndAnswersOnlyForItsOwn) {
+    const struct {
+        const char* name;
+        const PopUpStage::Motion& motion;
+        int inFrames;  // 0: at once
+        int dimOpacity;
+    } cases[] = {{"slide up", PopUpStage::kSlideUp, 24, 150}, {"at once", PopUpStage::kAtOnce, 0, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world(640, 960);
+        const float H = world.visible().height;
+        RecordingOwner* owner = RecordingOwner::create();
+        std::vector<bool> input;
+        PopUpStage stage;
+        stage.setUp(owner, c.motion, [&input](bool on) { input.push_back(on); });
+        CountingPopUp* popUp = CountingPopUp::create(owner);
+        CountingPopUp* stranger = CountingPopUp::create(owner);
+        EXPECT_FALSE(stage.add(nullptr, "failed"));
+        ASSERT_TRUE(stage.add(popUp, "testPopUp"));
+        EXPECT_EQ(owner->getChildByName("testPopUp"), popUp);
+        EXPECT_FALSE(popUp->isVisible());
+        EXPECT_EQ(popUp->getPosition(), Vec2(0, c.inFrames ? -H : 0));
+        world.run(owner);
+        world.steps(1);
+
+        int shown = 0;
+        stage.show(popUp, [&shown] { ++shown; });
+        EXPECT_EQ(input, std::vector<bool>{false});
+        EXPECT_TRUE(stage.isShowing());
+        EXPECT_TRUE(stage.getDimLayer()->isVisible());
+        if (c.inFrames) {
+            world.steps(c.inFrames - 1);
+            EXPECT_EQ(popUp->enabled, 0);  // no button works while it moves
+            world.steps(1);
+        }
+        EXPECT_EQ(popUp->enabled, 1);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(popUp->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(stage.getDimLayer()->getOpacity(), c.dimOpacity);
+
+        EXPECT_FALSE(stage.hide(stranger));
+        EXPECT_FALSE(stage.hide(owner));
+        EXPECT_TRUE(stage.hide(popUp));
+        world.steps(c.inFrames);
+        EXPECT_FALSE(popUp->isVisible());
+        EXPECT_FALSE(stage.getDimLayer()->isVisible());
+        EXPECT_FALSE(stage.isShowing());
+        EXPECT_EQ(popUp->getPosition(), Vec2(0, c.inFrames ? -H : 0));
+        EXPECT_EQ(input, (std::vector<bool>{false, true}));
+        EXPECT_FALSE(stage.hide(popUp));  // not up: nothing to take out
+
+        // A pop-up that leads elsewhere leaves the owner's input off.
+        stage.show(popUp);
+        world.steps(c.inFrames);
+        EXPECT_TRUE(stage.hide(popUp, false));
+        world.steps(c.inFrames);
+        EXPECT_FALSE(popUp->isVisible());
+        EXPECT_EQ(input, (std::vector<bool>{false, true, false}));
+    }
 }
 
 // Every screen class: where the band, its rows and buttons lie once the pop-up has slid in,

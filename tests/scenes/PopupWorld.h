@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/GameAssets.h"
+#include "game/scenes/GameScene.h"
 #include "game/state/EndlessFile.h"
 #include "game/state/ProgressFile.h"
 #include "tests/scenes/SceneWorld.h"
@@ -76,5 +77,19 @@ class World : public lanes_test::SceneWorld {
         return n;
     }
 };
+
+// The play scene on `level`, with the levels up to `furthest` (by default `level`) reached, its
+// entrance done: a level past the tutorial has its input on and MENU usable.
+inline GameScene* startPlay(World& world, int level = 12, int furthest = -1) {
+    world.progressTo(level, furthest);
+    world.run(GameScene::createScene());
+    world.wait(1.8 + 0.15);
+    auto* play = dynamic_cast<GameScene*>(world.running());
+    EXPECT_NE(play, nullptr);
+    if (level >= 4) {
+        EXPECT_TRUE(play && play->isTouchEnabled());
+    }
+    return play;
+}
 
 }  // namespace popup_test
