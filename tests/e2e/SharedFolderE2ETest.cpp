@@ -64,7 +64,12 @@ TEST_F(SharedFolderE2ETest, TwoGamesOnOneFolderLoseNoProgress) {
     ASSERT_NE(b, nullptr);
     std::fprintf(b, "wait 2\ndump %s\n", ready.c_str());
     std::fflush(b);
-    for (int i = 0; i < 600 && !fs::exists(ready); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The dump's file exists from its first byte on: wait for the line, not for the file.
+    const auto dumped = [&ready] {
+        const std::string text = readFile(ready);
+        return !nodeLine(text, "levelLabel").empty() && text.back() == '\n';
+    };
+    for (int i = 0; i < 600 && !dumped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(ready)) << readFile(dir / "b-out.txt");
     EXPECT_EQ(textOf(nodeLine(readFile(ready), "levelLabel")), "1 - 6");
 
