@@ -32,6 +32,7 @@ Director::Director() {
     _scheduler->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM,
                                [actions](float dt) { actions->update(dt); });
     _drawList.reserve(1024);
+    _lastList.reserve(1024);
 }
 
 TextureCache* Director::getTextureCache() const {
@@ -98,18 +99,38 @@ double Director::getSecondsToNextEvent() const {
     return std::min(timer, sound);
 }
 
+void Director::setBufferKept(bool kept) {
+    if (kept == _bufferKept) return;
+    _bufferKept = kept;
+    _wholeFrameNext = true;
+}
+
 void Director::drawScene() {
+    // The list before becomes the one to compare with; its storage is reused for the new one.
+    std::swap(_drawList, _lastList);
     _drawList.clear();
+    _drawList.clearColor = _lastList.clearColor;
+    _drawList.frameWidth = _lastList.frameWidth;
+    _drawList.frameHeight = _lastList.frameHeight;
+    _drawList.serial = _lastList.serial + 1;
     if (_view) {
         _drawList.frameWidth = static_cast<int>(_view->getFrameSize().width);
         _drawList.frameHeight = static_cast<int>(_view->getFrameSize().height);
     }
-    if (!_runningScene) return;
-    VisitContext context;
-    context.list = &_drawList;
-    context.toFrame = _view ? _view->getDesignToFrame() : Affine::identity();
-    _runningScene->visit(context, Affine::identity(), 255, Color3B::WHITE);
-    if (_view) coverOutsideDesignArea(_view->getDesignArea());
+    if (_runningScene) {
+        VisitContext context;
+        context.list = &_drawList;
+        context.toFrame = _view ? _view->getDesignToFrame() : Affine::identity();
+        _runningScene->visit(context, Affine::identity(), 255, Color3B::WHITE);
+        if (_view) coverOutsideDesignArea(_view->getDesignArea());
+    }
+    // A transition's two scenes and its fade change everything, every frame.
+    if (!_bufferKept || _wholeFrameNext || dynamic_cast<TransitionScene*>(_runningScene)) {
+        _drawList.damage.setWhole();
+    } else {
+        _damageFinder.find(_lastList, _drawList, _drawList.damage);
+    }
+    _wholeFrameNext = false;
 }
 
 // Beside a portrait area the frame shows only the clear colour, as a phone's screen would end
@@ -139,6 +160,7 @@ void Director::runWithScene(Scene* scene) {
     scene->retain();
     _runningScene = scene;
     markRedraw();
+    _wholeFrameNext = true;
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -152,6 +174,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::setNextScene() {
     markRedraw();
+    _wholeFrameNext = true;
     Scene* next = _nextScene;
     _nextScene = nullptr;
     Scene* old = _runningScene;
@@ -310,6 +333,8 @@ void Director::reset() {
     _drawnFrames = 0;
     _contentScaleFactor = 1.0f;
     _drawList.clear();
+    _lastList.clear();
+    _wholeFrameNext = true;
     redraw::pending = true;
 }
 

@@ -6,8 +6,10 @@
 // moves on the next frame), a pending scene switch takes place, and the autorelease pool is
 // drained. The scene is drawn into the draw list and handed to the renderer (if any) only when
 // something drawn has changed since the last frame drawn (see Redraw.h) or a transition runs; the
-// last frame stays on screen otherwise. While the frame loop is stopped (the app is in the
-// background) step() only delivers input and drains the pool: no updates, no actions, no drawing.
+// last frame stays on screen otherwise. Each list drawn carries its damage: where it differs from
+// the list drawn before it (Damage.h), the whole frame unless the host keeps its buffer. While the
+// frame loop is stopped (the app is in the background) step() only delivers input and drains the
+// pool: no updates, no actions, no drawing.
 //
 // A host may skip steps while the director is still (isStill()): nothing moves, nothing is due
 // every frame and nothing waits to be drawn, so the frames it skips would change nothing. It
@@ -69,8 +71,12 @@ class Director {
     bool isStill() const;
     // Seconds until the next timer or sound end in frame time comes due; infinity when none.
     double getSecondsToNextEvent() const;
-    // The next step draws even if nothing changed (the window was exposed or resized).
-    void setNeedsRedraw() { markRedraw(); }
+    // The next step draws even if nothing changed (the window was exposed or resized), and draws
+    // the whole frame.
+    void setNeedsRedraw() {
+        markRedraw();
+        _wholeFrameNext = true;
+    }
 
     // --- scenes
     // Shows the first scene at once (it enters and its entrance hook runs).
@@ -99,8 +105,15 @@ class Director {
     }
     // The list built by the latest step (frame pixels, origin bottom-left).
     const DrawList& getDrawList() const { return _drawList; }
-    // Builds the draw list from the running scene without advancing time.
+    // Builds the draw list from the running scene without advancing time, numbered one past the
+    // list before it, with its damage against that list.
     void drawScene();
+    // Whether the host's buffer still holds the last frame when the next one is drawn (a
+    // preserved back buffer, an offscreen target). Without it (the default) every frame's damage
+    // is the whole frame; with it, only a scene change, a transition, a resize, a new clear colour
+    // or setNeedsRedraw() are.
+    void setBufferKept(bool kept);
+    bool isBufferKept() const { return _bufferKept; }
 
     // --- touches from the host: frame pixels, origin top-left. Queued until the next step.
     void handleTouchBegin(int id, float frameX, float frameY);
@@ -152,6 +165,10 @@ class Director {
     EventDispatcher* _eventDispatcher = nullptr;
     Renderer* _renderer = nullptr;
     DrawList _drawList;
+    DrawList _lastList;  // the one drawn before it
+    DamageFinder _damageFinder;
+    bool _bufferKept = false;
+    bool _wholeFrameNext = true;
 
     std::vector<TouchRecord> _touchQueue;
     std::vector<TouchRecord> _touchBatch;

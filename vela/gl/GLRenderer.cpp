@@ -298,7 +298,7 @@ bool GLRenderer::batchCovers(const Batch& batch, const Box& box) const {
 // sprites in a handful of draw calls instead of one per change of texture. The kinds: opaque
 // solid quads (drawn without blending or sampling), translucent solid ones (no sampling; they may
 // also ride along in a textured batch), and the quads of each texture.
-void GLRenderer::buildRuns(const DrawList& list) {
+void GLRenderer::buildRuns(const DrawList& list, const Box& clip) {
     _vertices.clear();
     _batches.clear();
     _bounds.clear();
@@ -325,7 +325,7 @@ void GLRenderer::buildRuns(const DrawList& list) {
         // Quads that leave no trace: wholly outside the frame (pop-ups parked off-screen), or
         // fully transparent, which premultiplied blending turns into no change at all.
         const Box box = boundsOf(quad);
-        if (!overlaps(box, frame)) continue;
+        if (!overlaps(box, frame) || !overlaps(box, clip)) continue;
         if (quad.corners[0].color.a == 0 && quad.corners[1].color.a == 0 && quad.corners[2].color.a == 0 &&
             quad.corners[3].color.a == 0) {
             continue;
@@ -502,25 +502,53 @@ void GLRenderer::issue(const Draw& draw) {
 
 void GLRenderer::render(const DrawList& list) {
     _drawCalls = 0;
+    _damagedPixels = 0;
     if (!_ready || list.frameWidth <= 0 || list.frameHeight <= 0) return;
+    // Only over the very frame the damage was found against may a part be drawn.
+    const bool partial = !list.damage.whole && !_bufferLost && list.serial != 0 &&
+                         list.serial == _drawnSerial + 1 && list.frameWidth == _drawnWidth &&
+                         list.frameHeight == _drawnHeight;
+    _drawnSerial = list.serial;
+    _drawnWidth = list.frameWidth;
+    _drawnHeight = list.frameHeight;
+    _bufferLost = false;
 
     glViewport(0, 0, list.frameWidth, list.frameHeight);
-    buildRuns(list);
+    if (!partial) {
+        const Box frame{0.0f, 0.0f, static_cast<float>(list.frameWidth), static_cast<float>(list.frameHeight)};
+        glDisable(GL_SCISSOR_TEST);
+        drawPass(list, frame);
+        _damagedPixels = static_cast<int64_t>(list.frameWidth) * list.frameHeight;
+        return;
+    }
+    // Each box is drawn whole within its scissor: cleared, then every quad that reaches into it,
+    // in the list's order; the rest of the buffer keeps the frame before, which is this one there.
+    for (const PixelBox& b : list.damage.boxes) {
+        if (b.empty()) continue;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        drawPass(list, Box{static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                           static_cast<float>(b.y1)});
+        _damagedPixels += b.area();
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderer::drawPass(const DrawList& list, const Box& clip) {
+    buildRuns(list, clip);
     // Depth and stencil are never used, so never cleared. An opaque layer over the whole frame
     // is drawn as the clear (the same pixels, at the cost of a clear); otherwise the frame is
-    // cleared to the list's colour.
+    // cleared to the list's colour. The scissor, when on, bounds the clear as it does the draws.
     const Color4B& c = _fillsFrame ? _frameFill : list.clearColor;
     const float a = c.a / 255.0f;
     glClearColor(c.r / 255.0f * a, c.g / 255.0f * a, c.b / 255.0f * a, a);
-    glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
     if (_draws.empty()) return;
 
-    // The host may share the context, so every state the draw depends on is set once a frame,
+    // The host may share the context, so every state the draw depends on is set once a pass,
     // then changed only where a run needs it changed.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);

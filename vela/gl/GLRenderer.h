@@ -11,6 +11,11 @@
 // triangles), sparing the rasteriser its transparent corners. Textures are uploaded on first use
 // and their CPU pixels released then.
 //
+// A list whose damage is not the whole frame, numbered one past the list drawn last, is drawn only
+// within its damaged boxes (each scissored, cleared and drawn with the quads that reach into it):
+// the buffer must still hold the last frame, so a host whose buffer does not keep it says so to
+// the director (Director::setBufferKept) or calls forgetFrame().
+//
 // A GL context must be current for every call, and the renderer draws into whatever
 // framebuffer is bound (0 for a window, the target's FBO offscreen).
 #pragma once
@@ -46,6 +51,11 @@ class GLRenderer : public Renderer {
     void render(const DrawList& list) override;
     void prepare(const Texture2D& texture) override { textureFor(&texture); }
     int lastDrawCalls() const override { return _drawCalls; }
+    // The pixels the last frame drew: the whole frame, or its damaged boxes.
+    int64_t lastDamagedPixels() const { return _damagedPixels; }
+    // The buffer no longer holds the frame drawn last (another target, a lost picture): the next
+    // frame is drawn whole.
+    void forgetFrame() { _bufferLost = true; }
 
     // Textures are uploaded on first use and kept, keyed by Texture2D::getId().
     // A texture cache that drops a texture calls this to free the GL copy.
@@ -93,7 +103,9 @@ class GLRenderer : public Renderer {
     };
 
     Uploaded textureFor(const Texture2D* texture);
-    void buildRuns(const DrawList& list);
+    // The quads that reach into `clip` (frame pixels), batched.
+    void buildRuns(const DrawList& list, const Box& clip);
+    void drawPass(const DrawList& list, const Box& clip);
     bool batchCovers(const Batch& batch, const Box& box) const;
     struct Program {
         uint32_t name = 0;
@@ -118,6 +130,11 @@ class GLRenderer : public Renderer {
     size_t _vertexBufferBytes = 0;
     size_t _indexBufferBytes = 0;
     int _drawCalls = 0;
+    int64_t _damagedPixels = 0;
+    // The list drawn last, which a partial frame must follow.
+    uint64_t _drawnSerial = 0;
+    int _drawnWidth = 0, _drawnHeight = 0;
+    bool _bufferLost = false;
     bool _fillsFrame = false;  // this frame's first quad is an opaque layer over all of it ...
     Color4B _frameFill;        // ... of this colour, drawn as the clear
 

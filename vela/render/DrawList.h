@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vela/math/Types.h"
+#include "vela/render/Damage.h"
 #include "vela/render/SpriteOutline.h"
 
 namespace vela {
@@ -41,6 +42,10 @@ class DrawList {
     Color4B clearColor{0, 0, 0, 255};
     int frameWidth = 0;  // framebuffer size in pixels
     int frameHeight = 0;
+    // The director numbers the lists it builds; `damage` is where this one differs from the list
+    // numbered one less. A renderer whose buffer holds that list's frame may redraw only there.
+    uint64_t serial = 0;
+    Damage damage;
 
   private:
     std::vector<Quad> _quads;
