@@ -305,6 +305,9 @@ void GLRenderer::buildRuns(const DrawList& list, const Box& clip) {
     _nextInBatch.clear();
     _source.clear();
     _fillsFrame = false;
+    _coversClip = false;
+    const bool wholeFrame = clip.minX <= 0.0f && clip.minY <= 0.0f && clip.maxX >= list.frameWidth &&
+                            clip.maxY >= list.frameHeight;
     const Texture2D* lastTexture = nullptr;
     Uploaded lastUploaded{0, false};
     const std::vector<Quad>& quads = list.quads();
@@ -331,11 +334,17 @@ void GLRenderer::buildRuns(const DrawList& list, const Box& clip) {
             continue;
         }
         const bool opaqueSolid = !quad.texture && !quad.feathered && isOpaque(quad);
-        if (_source.empty() && !_fillsFrame && opaqueSolid && fillsFrame(quad, box, frame)) {
-            // An opaque layer of one colour over the whole frame is the frame's clear.
-            _fillsFrame = true;
-            _frameFill = quad.corners[0].color;
-            continue;
+        if (_source.empty() && !_fillsFrame && !_coversClip && opaqueSolid && fillsFrame(quad, box, clip)) {
+            if (wholeFrame) {
+                // An opaque layer of one colour over the whole frame is the frame's clear.
+                _fillsFrame = true;
+                _frameFill = quad.corners[0].color;
+                continue;
+            }
+            // Over a part, the layer itself is cheaper than a clear (which a software rasteriser
+            // draws as a quad of its own when scissored): it is drawn first, without blending,
+            // over every pixel a clear would reach.
+            _coversClip = true;
         }
         // Walk back over the batches this quad does not touch. A textured quad joins the nearest
         // batch of its texture; an opaque solid one the nearest opaque batch. A solid one that finds none
@@ -539,10 +548,12 @@ void GLRenderer::drawPass(const DrawList& list, const Box& clip) {
     // Depth and stencil are never used, so never cleared. An opaque layer over the whole frame
     // is drawn as the clear (the same pixels, at the cost of a clear); otherwise the frame is
     // cleared to the list's colour. The scissor, when on, bounds the clear as it does the draws.
-    const Color4B& c = _fillsFrame ? _frameFill : list.clearColor;
-    const float a = c.a / 255.0f;
-    glClearColor(c.r / 255.0f * a, c.g / 255.0f * a, c.b / 255.0f * a, a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!_coversClip) {
+        const Color4B& c = _fillsFrame ? _frameFill : list.clearColor;
+        const float a = c.a / 255.0f;
+        glClearColor(c.r / 255.0f * a, c.g / 255.0f * a, c.b / 255.0f * a, a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (_draws.empty()) return;
 
     // The host may share the context, so every state the draw depends on is set once a pass,

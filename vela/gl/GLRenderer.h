@@ -137,6 +137,7 @@ class GLRenderer : public Renderer {
     bool _bufferLost = false;
     bool _fillsFrame = false;  // this frame's first quad is an opaque layer over all of it ...
     Color4B _frameFill;        // ... of this colour, drawn as the clear
+    bool _coversClip = false;  // a partial pass's first quad is an opaque layer over all of it
 
     // GL state as this frame left it, so that it is only set where it changes.
     uint32_t _usedProgram = 0;
