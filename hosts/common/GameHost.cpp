@@ -155,8 +155,9 @@ void prepareGame(vela::Application& app, int frameWidth, int frameHeight) {
         "Lanes", vela::Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight))));
 }
 
-void useRenderer(vela::Renderer* renderer) {
+void useRenderer(vela::Renderer* renderer, bool keepsBuffer) {
     vela::Director::getInstance()->setRenderer(renderer);
+    vela::Director::getInstance()->setBufferKept(renderer && keepsBuffer);
     vela::TextureCache::getInstance()->setRenderer(renderer);
 }
 
@@ -308,6 +309,7 @@ void shutDownGame() {
     vela::Director* director = vela::Director::getInstance();
     director->reset();
     director->setRenderer(nullptr);
+    director->setBufferKept(false);
     vela::TextureCache::getInstance()->setRenderer(nullptr);
     director->setOpenGLView(nullptr);
     vela::AudioEngine::reset();

@@ -82,7 +82,10 @@ bool dataFolderShared();
 void prepareGame(vela::Application& app, int frameWidth, int frameHeight);
 // The renderer that draws each frame the director steps, and that takes every texture to the GPU
 // as it loads (those loaded already at once); null for none. On the GL context's thread.
-void useRenderer(vela::Renderer* renderer);
+// `keepsBuffer`: what it draws into still holds the last frame when the next comes, so frames
+// carry their damage and may be drawn only there (a renderer that sometimes cannot keep it draws
+// those frames whole itself, as the desktop window does).
+void useRenderer(vela::Renderer* renderer, bool keepsBuffer = false);
 // Launch finished, then the level editor's entry when asked. False with a message when no
 // scene runs.
 bool launchGame(vela::Application& app, bool editor, std::string& error);

@@ -1,5 +1,6 @@
 #include "hosts/desktop/Window.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -34,6 +35,29 @@ varying vec2 v_uv;
 void main() {
     gl_FragColor = texture2D(u_texture, v_uv);
 })";
+
+// Asks the current EGL window surface to keep its back buffer through each swap, where its config
+// offers that; false (and the default, a buffer that may hold anything after a swap) otherwise,
+// or when SDL made the context through something other than EGL.
+bool preserveBackBuffer() {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLContext context = eglGetCurrentContext();
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE || context == EGL_NO_CONTEXT) return false;
+    EGLint configId = 0;
+    if (!eglQueryContext(display, context, EGL_CONFIG_ID, &configId)) return false;
+    const EGLint wanted[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint found = 0;
+    if (!eglChooseConfig(display, wanted, &config, 1, &found) || found != 1) return false;
+    EGLint surfaceType = 0;
+    if (!eglGetConfigAttrib(display, config, EGL_SURFACE_TYPE, &surfaceType) ||
+        !(surfaceType & EGL_SWAP_BEHAVIOR_PRESERVED_BIT))
+        return false;
+    if (!eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) return false;
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
 
 }  // namespace
 
@@ -96,6 +120,7 @@ bool Window::open(const std::string& title, int frameWidth, int frameHeight,
     }
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(1);  // where the driver can; the main loop keeps time anyway
+    _preserved = preserveBackBuffer();
 
     auto renderer = std::make_unique<vela::GLRenderer>();
     std::string reason;
@@ -143,7 +168,7 @@ std::string Window::getDescription() const {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?") + ", " +
-           SDL_GetCurrentVideoDriver();
+           SDL_GetCurrentVideoDriver() + (_preserved ? ", back buffer kept" : ", back buffer not kept");
 }
 
 Letterbox Window::currentLetterbox(int& drawableWidth, int& drawableHeight) const {
@@ -197,7 +222,11 @@ void Window::render(const vela::DrawList& list) {
     const Letterbox box = currentLetterbox(dw, dh);
     const bool direct = dw == _frameWidth && dh == _frameHeight;
     // Without the offscreen target the frame is drawn 1:1 from the bottom-left, cut by the window.
-    _lastOffscreen = !direct && ensureTarget();
+    const bool offscreen = !direct && ensureTarget();
+    // Only a buffer that holds the frame drawn last can take a part of the next: the target
+    // always does, the window's back buffer when it is preserved, neither after a switch.
+    if (offscreen != _lastOffscreen || (!offscreen && !_preserved)) _renderer->forgetFrame();
+    _lastOffscreen = offscreen;
     glBindFramebuffer(GL_FRAMEBUFFER, _lastOffscreen ? _fbo : 0);
     _renderer->render(list);
     if (_lastOffscreen) present(box, dh);

@@ -62,6 +62,9 @@ class Window : public vela::Renderer {
     // The frame last drawn, RGBA top row first, opaque.
     bool readFrame(std::vector<uint8_t>& pixels) const;
     std::string getDescription() const;
+    // Whether the window's back buffer is kept through a swap (EGL_BUFFER_PRESERVED), so that a
+    // frame may redraw only what changed; drawn through the offscreen target, it always is.
+    bool isBackBufferPreserved() const { return _preserved; }
 
   private:
     bool ensureTarget();
@@ -73,6 +76,7 @@ class Window : public vela::Renderer {
     std::unique_ptr<vela::GLRenderer> _renderer;
     int _frameWidth = 0, _frameHeight = 0;
     bool _lastOffscreen = false;
+    bool _preserved = false;
     // The frame-sized target and what draws it into the window.
     uint32_t _fbo = 0, _texture = 0;
     uint32_t _program = 0, _buffer = 0;

@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return fail(opened ? launchError : error, 3);
     }
-    host::useRenderer(&window);
+    // The window draws each frame whole where its buffer is not kept (Window::render).
+    host::useRenderer(&window, true);
     std::string why;
     // A bad code opens nothing: the game plays on as it started, and says why once.
     if (!options.levelCode.empty() && !host::playLevelCode(options.levelCode, why))

@@ -307,7 +307,12 @@ bool Driver::ensureRenderer(std::string& error) {
         error = "lost the offscreen GL context";
         return false;
     }
-    if (first) vela::log("lanes-headless: rendering offscreen with %s\n", _target->getDescription().c_str());
+    if (first) {
+        vela::log("lanes-headless: rendering offscreen with %s\n", _target->getDescription().c_str());
+        // The target keeps what it holds: a shot after the frame last drawn there draws only what
+        // changed since (after frames it never saw, the renderer draws the whole frame).
+        vela::Director::getInstance()->setBufferKept(true);
+    }
     return true;
 }
 
