@@ -10,9 +10,9 @@
 //
 //     Board board;
 //     if (board.load(level) != LoadResult::Ok) { /* refuse the record */ }
-//     if (auto step = board.move(tapped)) animateSlide(*step);
+//     if (auto step = board.move(tapped)) swapTiles(*step, false, true);   // the scene animates it
 //     if (board.checkFinish()) startFinishSequence();
-//     if (auto step = board.undo()) animateSlide(*step);
+//     if (auto step = board.undo()) swapTiles(*step, true, true);
 #pragma once
 
 #include <optional>

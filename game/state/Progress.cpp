@@ -15,7 +15,7 @@ Progress::Progress() : fields(progress::newGameFields()), curLevelData(levelTabl
 
 void Progress::setCurLvlIdx(int idx) {
     if (!isLevelIndex(idx)) {
-        vela::log("GameManager: level index %d is outside 0..%d; current level unchanged\n", idx,
+        vela::log("Progress: level index %d is outside 0..%d; current level unchanged\n", idx,
                   kLevelCount - 1);
         return;
     }
@@ -30,7 +30,7 @@ int Progress::getLevelStatus(int idx) const {
 
 void Progress::setLevelStatus(int idx, int status) {
     if (!isLevelIndex(idx)) {
-        vela::log("GameManager: level index %d is outside 0..%d; status not set\n", idx, kLevelCount - 1);
+        vela::log("Progress: level index %d is outside 0..%d; status not set\n", idx, kLevelCount - 1);
         return;
     }
     fields.levelStatus[idx] = status;
@@ -62,7 +62,7 @@ std::string Progress::text() const {
 bool Progress::takeText(const std::string& text) {
     std::string reason;
     if (!progress::parseText(text, fields, &reason)) {
-        vela::log("GameManager: stored progress unusable (%s); ignored\n", reason.c_str());
+        vela::log("Progress: stored progress unusable (%s); ignored\n", reason.c_str());
         return false;
     }
     curLevelData = levelTable[fields.curLvlIdx];
@@ -90,7 +90,7 @@ Progress::Start Progress::readFile(std::string& cipherText) {
                 reading = Reading::Main;
                 return Start::Decipher;
             }
-            vela::log("GameManager: progress file %s unusable (%s)\n", path.c_str(), reason.c_str());
+            vela::log("Progress: progress file %s unusable (%s)\n", path.c_str(), reason.c_str());
             reading = Reading::Main;
             return fallBackToPrevious(cipherText) ? Start::Decipher : Start::NewGameUnsaved;
         case KeptFile::Found::Unreadable: {
@@ -100,14 +100,14 @@ Progress::Start Progress::readFile(std::string& cipherText) {
             if (file.readPrevious(readBytes, previousReason) == KeptFile::Found::Bytes &&
                 cipherTextOf(readBytes, cipherText, previousReason)) {
                 vela::log(
-                    "GameManager: progress file %s cannot be read (%s); starting from %s, and this run saves "
+                    "Progress: progress file %s cannot be read (%s); starting from %s, and this run saves "
                     "nothing over it\n",
                     path.c_str(), reason.c_str(), previous.c_str());
                 reading = Reading::Previous;
                 return Start::Decipher;
             }
             vela::log(
-                "GameManager: progress file %s cannot be read (%s); playing a new game, and this run "
+                "Progress: progress file %s cannot be read (%s); playing a new game, and this run "
                 "saves nothing over it\n",
                 path.c_str(), reason.c_str());
             return Start::NewGameUnsaved;
@@ -127,12 +127,12 @@ Progress::Start Progress::readFile(std::string& cipherText) {
             break;
     }
     if (!cipherTextOf(readBytes, cipherText, reason)) {
-        vela::log("GameManager: progress file %s is missing, and %s is unusable (%s); starting from a new game\n",
+        vela::log("Progress: progress file %s is missing, and %s is unusable (%s); starting from a new game\n",
                   path.c_str(), previous.c_str(), reason.c_str());
         file.markDamaged(readBytes);
         return Start::NewGame;
     }
-    vela::log("GameManager: progress file %s is missing; starting from %s\n", path.c_str(), previous.c_str());
+    vela::log("Progress: progress file %s is missing; starting from %s\n", path.c_str(), previous.c_str());
     reading = Reading::Previous;
     return Start::Decipher;
 }
@@ -152,13 +152,13 @@ bool Progress::fallBackToPrevious(std::string& cipherText) {
         return false;
     }
     if (!cipherTextOf(readBytes, cipherText, reason)) {
-        vela::log("GameManager: %s unusable too (%s); starting from a new game\n", path.c_str(), reason.c_str());
+        vela::log("Progress: %s unusable too (%s); starting from a new game\n", path.c_str(), reason.c_str());
         file.markDamaged(readBytes);
         readBytes.clear();
         return false;
     }
     reading = Reading::Previous;
-    vela::log("GameManager: the progress file is damaged; falling back to %s\n", path.c_str());
+    vela::log("Progress: the progress file is damaged; falling back to %s\n", path.c_str());
     return true;
 }
 
@@ -189,7 +189,7 @@ void Progress::takeMerge(const std::string& text) {
     // start back to it.
     const bool behind = other.lastLevelIdx > fields.lastLevelIdx;
     if (progress::mergeFields(fields, other)) {
-        vela::log("GameManager: progress in %s that this game had not seen is kept\n", mergingPath.c_str());
+        vela::log("Progress: progress in %s that this game had not seen is kept\n", mergingPath.c_str());
     }
     if (behind) fileCurLvlIdx = other.curLvlIdx;
 }

@@ -321,3 +321,21 @@ TEST_F(SceneGraphTest, RemovingAllChildrenExitsEachAndCleansUpOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace vela_test
+
+TEST(Color3B, ScaledTruncatesEachChannelAndStaysInRange) {
+    const struct {
+        Color3B colour;
+        float factor;
+        Color3B expected;
+    } cases[] = {
+        {{200, 101, 9}, 0.9f, {180, 90, 8}},   // truncated, as the HUD's dimmed colours
+        {{255, 200, 100}, 1.2f, {255, 240, 120}},  // a brightening stops at 255
+        {{255, 255, 255}, 300.0f, {255, 255, 255}},
+        {{10, 20, 30}, -1.0f, {0, 0, 0}},
+        {{10, 20, 30}, 0.0f, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Color3B got = c.colour.scaled(c.factor);
+        EXPECT_EQ(got, c.expected) << int(got.r) << " " << int(got.g) << " " << int(got.b) << " at " << c.factor;
+    }
+}

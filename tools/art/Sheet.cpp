@@ -1,7 +1,6 @@
 #include "tools/art/Sheet.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -94,22 +93,6 @@ std::string plistText(const PackedSheet& sheet, const std::string& textureFileNa
       << "        <key>textureFileName</key>\n        <string>" << textureFileName << "</string>\n"
       << "    </dict>\n</dict>\n</plist>\n";
     return o.str();
-}
-
-bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace art

@@ -27,7 +27,4 @@ PackedSheet pack(const std::vector<Frame>& frames);
 // XML property list, frames sorted by name, format 2.
 std::string plistText(const PackedSheet& sheet, const std::string& textureFileName);
 
-// Writes through a temporary file renamed into place. False with a reason naming the path.
-bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string* error);
-
 }  // namespace art

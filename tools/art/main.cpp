@@ -19,6 +19,7 @@
 #include "tools/art/Sheet.h"
 #include "vela/image/AtlasCipher.h"
 #include "vela/image/PngWriter.h"
+#include "vela/io/FileUtils.h"
 
 namespace {
 
@@ -41,6 +42,14 @@ art::Rgba colour(const vela::Color3B& c) {
     return art::rgb8(c.r, c.g, c.b);
 }
 
+// The sheets go through the same durable write as the game's own files: a fresh temporary file,
+// flushed, renamed over the old one, so a build stopped halfway leaves whole sheets.
+bool writeFile(const std::string& path, const void* data, size_t size, std::string* error) {
+    if (vela::FileUtils::writeFileAtomically(path, data, size, error)) return true;
+    *error = path + ": " + *error;
+    return false;
+}
+
 bool writeSheets(float f, const art::Font& font, const std::string& dir, std::string* error) {
     const vela::atlas::Key key{
         {art::kAtlasKeyParts[0], art::kAtlasKeyParts[1], art::kAtlasKeyParts[2], art::kAtlasKeyParts[3]}};
@@ -56,8 +65,8 @@ bool writeSheets(float f, const art::Font& font, const std::string& dir, std::st
             return false;
         }
         const std::string plist = art::plistText(sheet, texture);
-        if (!art::writeFileAtomically(dir + "/" + texture, bytes.data(), bytes.size(), error) ||
-            !art::writeFileAtomically(dir + "/" + sheetName + ".plist", plist.data(), plist.size(), error))
+        if (!writeFile(dir + "/" + texture, bytes.data(), bytes.size(), error) ||
+            !writeFile(dir + "/" + sheetName + ".plist", plist.data(), plist.size(), error))
             return false;
     }
     return true;

@@ -74,13 +74,18 @@ struct Color3B {
     constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
     constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
 
-    // Each component multiplied by f and truncated, as the HUD's "colour × 0.9" asks.
-    constexpr Color3B scaled(float f) const {
-        return {static_cast<uint8_t>(r * f), static_cast<uint8_t>(g * f), static_cast<uint8_t>(b * f)};
-    }
+    // Each component multiplied by f and truncated, as the HUD's "colour × 0.9" asks; a product
+    // past 255 (a brightening) stays 255 and one below 0 stays 0.
+    constexpr Color3B scaled(float f) const { return {channel(r * f), channel(g * f), channel(b * f)}; }
 
     static const Color3B WHITE;
     static const Color3B BLACK;
+
+  private:
+    static constexpr uint8_t channel(float v) {
+        if (!(v > 0.0f)) return 0;  // NaN too
+        return v >= 255.0f ? 255 : static_cast<uint8_t>(v);
+    }
 };
 
 inline constexpr Color3B Color3B::WHITE{255, 255, 255};
