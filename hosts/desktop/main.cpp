@@ -101,6 +101,152 @@ class TouchInput {
     int _nextFinger = 1;
 };
 
+// The window's life once the game runs: events in, frames out, until the window closes, the game
+// quits, --seconds pass or --frames are shown (the last of them saved by --shot).
+class FrameLoop {
+  public:
+    FrameLoop(const desktop::Options& options, desktop::Window& window, Clock::time_point started)
+        : _options(options),
+          _window(window),
+          _touches(window),
+          _started(started),
+          _deadline(started + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(options.seconds))) {}
+
+    // The exit status: 0, or 1 when the shot could not be saved.
+    int run() {
+        Clock::time_point last = Clock::now();
+        while (!_quit && !host::gameEnded()) {
+            const bool waited = takeEvents();
+            if (_quit) break;
+            if (_options.seconds > 0 && Clock::now() >= _deadline) break;
+            const Clock::time_point now = Clock::now();
+            // Real frame time, but a stall (a dragged window, a slow start) is not a leap forward;
+            // after a wait the whole wait counts, so that timers come due when they should.
+            float dt = std::chrono::duration<float>(now - last).count();
+            if (!waited) dt = std::min(dt, 0.1f);
+            last = now;
+            bool drawn = host::stepGame(dt);
+            if (_minimised) {
+                last = Clock::now();  // no catching up after a pause
+                continue;
+            }
+            ++_steps;
+            const bool lastFrame = _options.frames > 0 && _steps >= _options.frames;
+            if (lastFrame && !_options.shotPath.empty()) saveShot(drawn);
+            if (drawn) show();
+            if (lastFrame) break;
+            // Keep to the director's frame rate when the swap does not wait for the display.
+            if (!host::gameIsStill()) {
+                const auto next = now + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(host::gameFrameInterval()));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        return _status;
+    }
+
+    long framesShown() const { return _frames; }
+
+  private:
+    // While minimised nothing is drawn, and while the game is still nothing would be: wait for
+    // an event instead of spinning, no longer than the game's next timer or the deadline. Then
+    // every event waiting is handled. True when the loop waited.
+    bool takeEvents() {
+        bool waited = false;
+        int timeoutMs = -1;
+        if (_minimised) {
+            timeoutMs = 100;
+        } else if (host::gameIsStill()) {
+            waited = true;
+            double seconds = host::secondsToNextGameEvent();
+            if (_options.frames > 0) seconds = std::min(seconds, host::gameFrameInterval());
+            if (_options.seconds > 0) {
+                seconds = std::min(seconds, std::chrono::duration<double>(_deadline - Clock::now()).count());
+            }
+            if (seconds < 1e6) timeoutMs = std::max(0, static_cast<int>(std::ceil(seconds * 1000.0)));
+        }
+        SDL_Event event;
+        bool have = false;
+        if (_minimised || waited) {
+            have = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+        } else {
+            have = SDL_PollEvent(&event) != 0;
+        }
+        while (have) {
+            handle(event);
+            have = SDL_PollEvent(&event) != 0;
+        }
+        return waited;
+    }
+
+    void handle(const SDL_Event& event) {
+        if (event.type == SDL_QUIT) {
+            _quit = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            const auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_CLOSE) {
+                _quit = true;
+            } else if ((what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) && !_minimised) {
+                _minimised = true;
+                _touches.cancelAll();
+                host::enterBackground();
+            } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
+                        what == SDL_WINDOWEVENT_EXPOSED) &&
+                       _minimised) {
+                _minimised = false;
+                host::enterForeground();
+            }
+            // The window's picture may be gone: draw it once more.
+            if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) {
+                host::redrawGame();
+            }
+        } else if (!desktop::handleKeyInput(event)) {
+            _touches.handle(event);
+        }
+    }
+
+    // The shot is of the screen as it is: the last picture drawn, drawn again if this frame drew
+    // none (what the window shows of it is not ours to read).
+    void saveShot(bool& drawn) {
+        if (!drawn) {
+            host::redrawGame();
+            drawn = host::stepGame(0.0f);
+        }
+        std::vector<uint8_t> pixels;
+        std::string reason;
+        if (!_window.readFrame(pixels) || !vela::writePng(_options.shotPath, pixels.data(), _options.frameWidth,
+                                                          _options.frameHeight, &reason)) {
+            std::fprintf(stderr, "lanes: cannot save the frame to %s %s\n", _options.shotPath.c_str(),
+                         reason.c_str());
+            _status = 1;
+        }
+    }
+
+    void show() {
+        _window.swap();
+        ++_frames;
+        if (_firstFrameMs < 0) {
+            _firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - _started).count();
+            vela::log("lanes: %s; first frame drawn after %.1f ms\n", _window.getDescription().c_str(),
+                      _firstFrameMs);
+        }
+    }
+
+    const desktop::Options& _options;
+    desktop::Window& _window;
+    TouchInput _touches;
+    const Clock::time_point _started;
+    const Clock::time_point _deadline;
+    bool _quit = false;
+    bool _minimised = false;
+    int _status = 0;
+    long _steps = 0;
+    long _frames = 0;  // drawn and shown
+    double _firstFrameMs = -1.0;
+};
+
 bool hasDisplay() {
     auto set = [](const char* name) {
         const char* value = std::getenv(name);
@@ -204,117 +350,11 @@ int main(int argc, char** argv) {
         });
     }
 
-    TouchInput touches(window);
-    bool quit = false, minimised = false;
-    int status = 0;
-    long steps = 0, frames = 0;  // frames: drawn and shown
-    double firstFrameMs = -1.0;
-    const Clock::time_point deadline =
-        started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
-    Clock::time_point last = Clock::now();
-    while (!quit && !host::gameEnded()) {
-        // While minimised nothing is drawn, and while the game is still nothing would be: wait for
-        // an event instead of spinning, no longer than the game's next timer or the deadline.
-        bool waited = false;
-        int timeoutMs = -1;
-        if (minimised) {
-            timeoutMs = 100;
-        } else if (host::gameIsStill()) {
-            waited = true;
-            double seconds = host::secondsToNextGameEvent();
-            if (options.frames > 0) seconds = std::min(seconds, host::gameFrameInterval());
-            if (options.seconds > 0) {
-                seconds = std::min(seconds, std::chrono::duration<double>(deadline - Clock::now()).count());
-            }
-            if (seconds < 1e6) timeoutMs = std::max(0, static_cast<int>(std::ceil(seconds * 1000.0)));
-        }
-        SDL_Event event;
-        bool have = false;
-        if (minimised || waited) {
-            have = timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
-        } else {
-            have = SDL_PollEvent(&event) != 0;
-        }
-        while (have) {
-            if (event.type == SDL_QUIT) {
-                quit = true;
-            } else if (event.type == SDL_WINDOWEVENT) {
-                const auto what = event.window.event;
-                if (what == SDL_WINDOWEVENT_CLOSE) {
-                    quit = true;
-                } else if ((what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) &&
-                           !minimised) {
-                    minimised = true;
-                    touches.cancelAll();
-                    host::enterBackground();
-                } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
-                            what == SDL_WINDOWEVENT_EXPOSED) &&
-                           minimised) {
-                    minimised = false;
-                    host::enterForeground();
-                }
-                // The window's picture may be gone: draw it once more.
-                if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) {
-                    host::redrawGame();
-                }
-            } else if (!desktop::handleKeyInput(event)) {
-                touches.handle(event);
-            }
-            have = SDL_PollEvent(&event) != 0;
-        }
-        if (quit) break;
-        if (options.seconds > 0 && Clock::now() >= deadline) break;
-        const Clock::time_point now = Clock::now();
-        // Real frame time, but a stall (a dragged window, a slow start) is not a leap forward;
-        // after a wait the whole wait counts, so that timers come due when they should.
-        float dt = std::chrono::duration<float>(now - last).count();
-        if (!waited) dt = std::min(dt, 0.1f);
-        last = now;
-        bool drawn = host::stepGame(dt);
-        if (minimised) {
-            last = Clock::now();  // no catching up after a pause
-            continue;
-        }
-        ++steps;
-        const bool lastFrame = options.frames > 0 && steps >= options.frames;
-        if (lastFrame && !options.shotPath.empty()) {
-            // The shot is of the screen as it is: the last picture drawn, drawn again if this frame
-            // drew none (what the window shows of it is not ours to read).
-            if (!drawn) {
-                host::redrawGame();
-                drawn = host::stepGame(0.0f);
-            }
-            std::vector<uint8_t> pixels;
-            std::string reason;
-            if (!window.readFrame(pixels) ||
-                !vela::writePng(options.shotPath, pixels.data(), options.frameWidth, options.frameHeight,
-                                &reason)) {
-                std::fprintf(stderr, "lanes: cannot save the frame to %s %s\n", options.shotPath.c_str(),
-                             reason.c_str());
-                status = 1;
-            }
-        }
-        if (drawn) {
-            window.swap();
-            ++frames;
-            if (firstFrameMs < 0) {
-                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                vela::log("lanes: %s; first frame drawn after %.1f ms\n", window.getDescription().c_str(),
-                          firstFrameMs);
-            }
-        }
-        if (lastFrame) break;
-        // Keep to the director's frame rate when the swap does not wait for the display.
-        if (!host::gameIsStill()) {
-            const auto next = now + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(host::gameFrameInterval()));
-            std::this_thread::sleep_until(next);
-        }
-    }
+    FrameLoop loop(options, window, started);
+    const int status = loop.run();
 
     vela::AudioEngine::setFinishNotifier({});
-    vela::log("lanes: %ld frames, peak memory %.1f MiB\n", frames, host::peakMemoryMiB());
+    vela::log("lanes: %ld frames, peak memory %.1f MiB\n", loop.framesShown(), host::peakMemoryMiB());
     host::shutDownGame();
     mixer.close();
     window.close();

@@ -293,6 +293,31 @@ bool GLRenderer::batchCovers(const Batch& batch, const Box& box) const {
     return false;
 }
 
+// Walk back over the batches a quad does not touch. A textured quad joins the nearest batch of
+// its texture; an opaque solid one the nearest opaque batch. A solid one that finds none goes as
+// far back as it may into any other batch, so that it widens no later batch and leaves room for
+// the quads drawn over it (blending leaves an opaque colour as it is); only where it reaches none
+// (-1) does it open an opaque batch of its own, as the background layer does.
+int GLRenderer::batchFor(const Quad& quad, uint32_t texture, bool opaqueSolid, const Box& box) const {
+    int target = -1;
+    const int last = static_cast<int>(_batches.size()) - 1;
+    const int oldest = std::max(0, last + 1 - kBatchLookBack);
+    for (int b = last; b >= oldest; --b) {
+        const Batch& batch = _batches[static_cast<size_t>(b)];
+        if (texture != 0) {
+            if (batch.texture == texture) return b;
+        } else if (opaqueSolid && batch.opaque) {
+            return b;
+        } else if (!batch.opaque && (!quad.feathered || batch.texture == 0)) {
+            // Feathered edges need the solid program's fade: no riding in a textured batch.
+            target = b;
+        }
+        if (batchCovers(batch, box)) break;
+    }
+    return target;
+}
+
+// Which quads go to which batch; writeDraws() then turns the batches into draw calls.
 // Painter's order only matters where quads overlap. A quad may therefore join an earlier batch
 // of its kind when nothing drawn in between overlaps it; that keeps labels over buttons over
 // sprites in a handful of draw calls instead of one per change of texture. The kinds: opaque
@@ -346,30 +371,7 @@ void GLRenderer::buildRuns(const DrawList& list, const Box& clip) {
             // over every pixel a clear would reach.
             _coversClip = true;
         }
-        // Walk back over the batches this quad does not touch. A textured quad joins the nearest
-        // batch of its texture; an opaque solid one the nearest opaque batch. A solid one that finds none
-        // goes as far back as it may into any other batch, so that it widens no later batch and leaves room
-        // for the quads drawn over it (blending leaves an opaque colour as it is); only where it reaches none
-        // does it open an opaque batch of its own, as the background layer does.
-        int target = -1;
-        const int last = static_cast<int>(_batches.size()) - 1;
-        const int oldest = std::max(0, last + 1 - kBatchLookBack);
-        for (int b = last; b >= oldest; --b) {
-            const Batch& batch = _batches[static_cast<size_t>(b)];
-            if (uploaded.name != 0) {
-                if (batch.texture == uploaded.name) {
-                    target = b;
-                    break;
-                }
-            } else if (opaqueSolid && batch.opaque) {
-                target = b;
-                break;
-            } else if (!batch.opaque && (!quad.feathered || batch.texture == 0)) {
-                // Feathered edges need the solid program's fade: no riding in a textured batch.
-                target = b;
-            }
-            if (batchCovers(batch, box)) break;
-        }
+        const int target = batchFor(quad, uploaded.name, opaqueSolid, box);
         const int index = static_cast<int>(_source.size());
         _source.push_back(static_cast<uint32_t>(i));
         _bounds.push_back(box);
@@ -385,7 +387,12 @@ void GLRenderer::buildRuns(const DrawList& list, const Box& clip) {
         batch.bounds = {std::min(batch.bounds.minX, box.minX), std::min(batch.bounds.minY, box.minY),
                         std::max(batch.bounds.maxX, box.maxX), std::max(batch.bounds.maxY, box.maxY)};
     }
+    writeDraws(quads);
+}
 
+// The batches as vertices, indices and draw calls: each batch's quads in painter's order, a fan
+// over each outline, and a new draw wherever 16-bit indices run out.
+void GLRenderer::writeDraws(const std::vector<Quad>& quads) {
     _indices.clear();
     _draws.clear();
     size_t base = 0;  // the vertex the indices of the current draw count from

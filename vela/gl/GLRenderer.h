@@ -105,6 +105,8 @@ class GLRenderer : public Renderer {
     Uploaded textureFor(const Texture2D* texture);
     // The quads that reach into `clip` (frame pixels), batched.
     void buildRuns(const DrawList& list, const Box& clip);
+    void writeDraws(const std::vector<Quad>& quads);
+    int batchFor(const Quad& quad, uint32_t texture, bool opaqueSolid, const Box& box) const;
     void drawPass(const DrawList& list, const Box& clip);
     bool batchCovers(const Batch& batch, const Box& box) const;
     struct Program {
