@@ -57,21 +57,21 @@ TEST(Damage, FollowsWhatChangedBetweenTwoLists) {
         const char* what;
         DrawList before, after;
         bool whole;
-        std::vector<PixelBox> mustCover;  // and nothing beyond their pixels' count
+        std::vector<PixelBox> mustCover;  // and little more: a pixel to spare around each quad
         int64_t atMost;
     };
     const Case cases[] = {
         {"nothing", listOf({a, b}), listOf({a, b}), false, {}, 0},
-        {"a move", listOf({a, b}), listOf({{12.5f, 10, 32.5f, 30, kRed}, b}), false, {{10, 10, 33, 30}}, 23 * 20},
-        {"a colour", listOf({a, b}), listOf({a, {100, 200, 120, 220, kRed}}), false, {{100, 200, 120, 220}}, 400},
-        {"one gone", listOf({a, b}), listOf({b}), false, {{10, 10, 30, 30}}, 400},
-        {"one come", listOf({b}), listOf({b, a}), false, {{10, 10, 30, 30}}, 400},
-        {"two in another order", listOf({a, c, b}), listOf({c, a, b}), false, {{20, 20, 30, 30}}, 30 * 30},
+        {"a move", listOf({a, b}), listOf({{12.5f, 10, 32.5f, 30, kRed}, b}), false, {{10, 10, 33, 30}}, 25 * 22},
+        {"a colour", listOf({a, b}), listOf({a, {100, 200, 120, 220, kRed}}), false, {{100, 200, 120, 220}}, 22 * 22},
+        {"one gone", listOf({a, b}), listOf({b}), false, {{10, 10, 30, 30}}, 22 * 22},
+        {"one come", listOf({b}), listOf({b, a}), false, {{10, 10, 30, 30}}, 22 * 22},
+        {"two in another order", listOf({a, c, b}), listOf({c, a, b}), false, {{20, 20, 30, 30}}, 32 * 32},
         {"a change far from another", listOf({a, b}), listOf({{10, 10, 30, 30, kBlue}, {100, 200, 120, 220, kRed}}),
-         false, {{10, 10, 30, 30}, {100, 200, 120, 220}}, 800},
+         false, {{10, 10, 30, 30}, {100, 200, 120, 220}}, 2 * 22 * 22},
         {"nothing drawn that shows", listOf({a}), listOf({a, {0, 0, 200, 300, kGlass}}), false, {}, 0},
         {"off the frame", listOf({a}), listOf({a, {-50, -50, -10, -10, kRed}}), false, {}, 0},
-        {"the same twice over", listOf({a, a}), listOf({a}), false, {{10, 10, 30, 30}}, 400},
+        {"the same twice over", listOf({a, a}), listOf({a}), false, {{10, 10, 30, 30}}, 22 * 22},
         {"a new clear colour", listOf({a}), listOf({a}, kBlue), true, {}, kW * kH},
         {"a resize", listOf({a}), listOf({a}, Color4B(0, 0, 0, 255), kH, kW), true, {}, kW * kH},
     };

@@ -20,18 +20,33 @@ int64_t waste(const PixelBox& a, const PixelBox& b) {
     return unite(a, b).area() - a.area() - b.area();
 }
 
-// Every pixel whose centre the quad can cover.
+// Every pixel whose centre the quad can cover: the bounds of what the renderer draws of it, its
+// outline's polygon where it has one (mapped as the renderer maps it), with a pixel to spare for
+// rounding.
 PixelBox pixelsOf(const Quad& quad) {
     float minX = quad.corners[0].x, minY = quad.corners[0].y, maxX = minX, maxY = minY;
-    for (const QuadVertex& c : quad.corners) {
-        minX = std::min(minX, c.x);
-        minY = std::min(minY, c.y);
-        maxX = std::max(maxX, c.x);
-        maxY = std::max(maxY, c.y);
+    auto take = [&](float x, float y) {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    };
+    if (quad.outline.empty()) {
+        for (const QuadVertex& c : quad.corners) take(c.x, c.y);
+    } else {
+        const QuadVertex& o = quad.corners[0];
+        const QuadVertex& right = quad.corners[1];
+        const QuadVertex& up = quad.corners[3];
+        minX = maxX = o.x + quad.outline.s[0] * (right.x - o.x) + quad.outline.t[0] * (up.x - o.x);
+        minY = maxY = o.y + quad.outline.s[0] * (right.y - o.y) + quad.outline.t[0] * (up.y - o.y);
+        for (int i = 0; i < quad.outline.count; ++i) {
+            const float s = quad.outline.s[i], t = quad.outline.t[i];
+            take(o.x + s * (right.x - o.x) + t * (up.x - o.x), o.y + s * (right.y - o.y) + t * (up.y - o.y));
+        }
     }
     // Far beyond any frame, and NaN, end up as an empty or clipped box.
-    auto low = [](float v) { return v > -1e9f ? static_cast<int>(std::max(-1e9f, std::floor(v))) : -1000000000; };
-    auto high = [](float v) { return v < 1e9f ? static_cast<int>(std::min(1e9f, std::ceil(v))) : 1000000000; };
+    auto low = [](float v) { return v > -1e9f ? static_cast<int>(std::max(-1e9f, std::floor(v))) - 1 : -1000000000; };
+    auto high = [](float v) { return v < 1e9f ? static_cast<int>(std::min(1e9f, std::ceil(v))) + 1 : 1000000000; };
     return {low(minX), low(minY), high(maxX), high(maxY)};
 }
 
