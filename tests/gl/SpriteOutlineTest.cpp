@@ -25,6 +25,9 @@ constexpr int kSheetW = 128, kSheetH = 64;
 // frame holding a small dot; one stray inked texel sits in the one-texel gap between them.
 const Rect kBlock(2, 2, 60, 40);
 const Rect kDot(63, 2, 60, 40);
+// Below them a frame with a small square of ink and, in the row just under it (the last row a
+// sample on its bottom edge reads), one more inked texel of whatever lies beneath.
+const Rect kLow(2, 44, 40, 16);
 
 std::vector<uint8_t> makeSheet() {
     std::vector<uint8_t> rgba(kSheetW * kSheetH * 4, 0);
@@ -56,6 +59,10 @@ std::vector<uint8_t> makeSheet() {
         }
     }
     put(62, 30, 255, 1.0f);
+    for (int y = 48; y <= 52; ++y) {
+        for (int x = 18; x <= 22; ++x) put(x, y, 120, 1.0f);
+    }
+    put(30, 60, 255, 1.0f);
     return rgba;
 }
 
@@ -98,7 +105,7 @@ TEST_F(SpriteOutlineTest, KeepsAllABilinearSampleCanReadFromInkAndTrimsTheRest) 
         const char* what;
         Rect rect;
         float atMost;  // share of the rectangle the outline may keep
-    } cases[] = {{"hexagon", kBlock, 0.75f}, {"dot", kDot, 0.25f}};
+    } cases[] = {{"hexagon", kBlock, 0.75f}, {"dot", kDot, 0.25f}, {"ink in the row below", kLow, 0.5f}};
     for (const Case& c : cases) {
         const SpriteOutline outline = findSpriteOutline(*sheet, c.rect);
         ASSERT_FALSE(outline.empty()) << c.what;

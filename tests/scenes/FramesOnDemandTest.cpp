@@ -62,6 +62,18 @@ TEST(FramesOnDemand, AStillScreenDrawsAgainInTheFrameOfATouchADueTimerOrAChanged
     EXPECT_EQ(drawnOver(world, 1), 1u);
     ASSERT_TRUE(settle(world));
 
+    // The same for a button: held on NEXT, it shows pressed in the frame the finger lands and
+    // draws nothing while the finger rests; sliding off draws it released, and lifting there
+    // turns no page.
+    world.down(world.at("nextItem"));
+    EXPECT_EQ(drawnOver(world, 1), 1u);
+    EXPECT_EQ(drawnOver(world, 30), 0u);
+    world.move(Vec2(kW / 4, 2));
+    EXPECT_EQ(drawnOver(world, 1), 1u);
+    world.up(Vec2(kW / 4, 2));
+    EXPECT_EQ(drawnOver(world, 30), 0u);
+    EXPECT_EQ(scene->getSetIndex(), 1);
+
     // A timer waits without drawing, and the frame it comes due in draws what it changed.
     auto* setLabel = dynamic_cast<vela::Label*>(world.node("setLabel"));
     ASSERT_NE(setLabel, nullptr);

@@ -235,6 +235,20 @@ TEST_F(LevelsCommand, TheCommittedLevelsAreTheToolsOutput) {
     const std::string few = write("few.txt", exportLevelText(levelTable[0]));
     const Output refused = run("table " + few);
     EXPECT_EQ(refused.status, 1);
+    // Every level there, one of them failing its check: refused, and no table written.
+    std::string all;
+    for (int i = 0; i < kLevelCount; ++i) {
+        Level level = levelTable[i];
+        if (i == 7) level.tileStates[1] = 5;  // more moves than a block can hold
+        all += exportLevelText(level) + "\n";
+    }
+    const std::string failing = write("failing.txt", all);
+    const std::string notWritten = (dir_ / "NotWritten.cpp").string();
+    const Output unsound = run("table " + failing + " -o " + notWritten);
+    EXPECT_EQ(unsound.status, 1) << unsound.out;
+    EXPECT_NE(unsound.out.find("level 7: state"), std::string::npos) << unsound.out;
+    EXPECT_NE(unsound.out.find("not writing a table that fails verify"), std::string::npos) << unsound.out;
+    EXPECT_FALSE(fs::exists(notWritten));
     EXPECT_NE(refused.out.find("holds 1 levels, the table needs " + std::to_string(kLevelCount)), std::string::npos)
         << refused.out;
 }

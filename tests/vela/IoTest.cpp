@@ -296,7 +296,11 @@ TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
         uint32_t width, height;
         std::vector<uint8_t> body;
     };
-    const Case cases[] = {{16384, 16384, tinyBody}, {4097, 1, tinyBody}, {4096, 4096, tinyBody}};
+    // A body long enough for its size to pass the inflate-ratio check: only the side bound
+    // refuses these.
+    const std::vector<uint8_t> roomyBody(64, 0x5a);
+    const Case cases[] = {{16384, 16384, tinyBody}, {4097, 1, tinyBody}, {4096, 4096, tinyBody},
+                          {4097, 1, roomyBody},     {1, 4097, roomyBody}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> file = atlas::seal(c.width, c.height, c.body, key);
         std::vector<uint8_t> rgba;
@@ -304,6 +308,16 @@ TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
         std::string error;
         EXPECT_FALSE(atlas::decode(file, key, rgba, w, h, &error)) << c.width << " x " << c.height;
         EXPECT_EQ(error, "atlas file has an impossible image size") << c.width << " x " << c.height;
+    }
+    // The same body under a size within the bounds gets past the header (and is refused as the
+    // garbage it is): the refusals above were the side bound's.
+    {
+        const std::vector<uint8_t> file = atlas::seal(1, 4096, roomyBody, key);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_FALSE(atlas::decode(file, key, rgba, w, h, &error));
+        EXPECT_EQ(error, "atlas image data is corrupt");
     }
     // A sealed body of the size it claims still reads.
     std::vector<uint8_t> pixels(8 * 4, 200);
@@ -313,12 +327,24 @@ TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
     EXPECT_TRUE(atlas::decode(good, key, rgba, w, h, nullptr));
     EXPECT_EQ(rgba, pixels);
 
-    std::string bytes = png(1, 1, 1, 2, 3);
-    const uint8_t side[4] = {0, 0, 0x40, 0};  // 16384, big-endian, as IHDR holds it
-    for (int i = 0; i < 4; ++i) bytes[16 + i] = bytes[20 + i] = static_cast<char>(side[i]);
-    writeFile("res/Huge.png", bytes);
-    EXPECT_EQ(TextureCache::getInstance()->addImage("Huge.png"), nullptr);
-    EXPECT_TRUE(logged("image Huge.png is 16384 x 16384, larger than 4096 on a side"));
+    // PNG headers past the bound on either side, the file otherwise whole.
+    const struct {
+        const char* name;
+        uint32_t width, height;
+        const char* logs;
+    } pngs[] = {{"Huge.png", 16384, 16384, "image Huge.png is 16384 x 16384, larger than 4096 on a side"},
+                {"Wide.png", 4097, 1, "image Wide.png is 4097 x 1, larger than 4096 on a side"},
+                {"Tall.png", 1, 4097, "image Tall.png is 1 x 4097, larger than 4096 on a side"}};
+    for (const auto& p : pngs) {
+        std::string bytes = png(1, 1, 1, 2, 3);
+        for (int i = 0; i < 4; ++i) {  // big-endian, as IHDR holds them
+            bytes[16 + i] = static_cast<char>(p.width >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<char>(p.height >> (24 - 8 * i));
+        }
+        writeFile(std::string("res/") + p.name, bytes);
+        EXPECT_EQ(TextureCache::getInstance()->addImage(p.name), nullptr) << p.name;
+        EXPECT_TRUE(logged(p.logs)) << p.name;
+    }
 
     // A chunk that claims 2 GB in a file of a few bytes (the PNG harness found that stb_image
     // grows its buffer to the claim first), and a file cut inside a chunk.
