@@ -8,6 +8,8 @@
 #include <string>
 
 #include "game/app/GameApplication.h"
+#include "game/board/Tables.h"
+#include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
 #include "hosts/common/GameHost.h"
 #include "hosts/common/HostCipher.h"
@@ -58,5 +60,88 @@ void BM_GameLaunch(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameLaunch)->Arg(480)->Arg(1136)->Arg(1920)->Unit(benchmark::kMillisecond);
+
+// A turned screen in the middle of level 59 (one move made), there and back: the scene built
+// again for the new frame and given back its board, and the frame that shows it. Argument 0:
+// 1080 x 1920 and 1440 x 1920, one artwork class; 1: 1080 x 1920 and 1920 x 1080, where the
+// sheets of the other class load each time.
+void BM_FrameChange(benchmark::State& state) {
+    const bool otherClass = state.range(0) != 0;
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanes-bench-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    std::string error;
+    if (!lanes::host::useGameFiles(lanes::host::findBuiltAssets(), dir, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    vela::setLogSink([](const std::string&) {});
+    vela::SilentAudioBackend audio;
+    vela::AudioEngine::setBackend(&audio);
+    lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
+    GameApplication app;
+    lanes::host::prepareGame(app, 1080, 1920);
+    if (!app.applicationDidFinishLaunching()) state.SkipWithError("launch failed");
+    vela::Director* director = vela::Director::getInstance();
+    GameManager::getInstance()->setCurLvlIdx(59);
+    director->replaceScene(GameScene::createScene());
+    for (int i = 0; i < 180; ++i) director->step(1.0f / 60.0f);
+    auto* scene = dynamic_cast<GameScene*>(director->getRunningScene());
+    const int tile = levelTable[59].moves[0];
+    if (!scene || !scene->getBoard().canMove(tile)) {
+        state.SkipWithError("level 59 did not open");
+        return;
+    }
+    // The first move of its solution, tapped where the player sees the block.
+    const vela::Vec2 face = scene->getTilePositionForIndex(tile) + vela::Vec2(0, scene->getLayout().dotLift);
+    const vela::Vec2 at = director->getOpenGLView()->getDesignToFrame().apply(face);
+    lanes::host::touchGame(lanes::host::TouchPhase::Began, 0, at.x, 1920 - at.y);
+    director->step(1.0f / 60.0f);
+    lanes::host::touchGame(lanes::host::TouchPhase::Ended, 0, at.x, 1920 - at.y);
+    for (int i = 0; i < 30; ++i) director->step(1.0f / 60.0f);
+    if (scene->getBoard().moveHistory.size() != 1) state.SkipWithError("the move did not happen");
+    const int sizes[2][2] = {{1080, 1920}, {otherClass ? 1920 : 1440, otherClass ? 1080 : 1920}};
+    int turn = 0;
+    for (auto _ : state) {
+        turn ^= 1;
+        if (!lanes::host::changeFrameSize(sizes[turn][0], sizes[turn][1])) state.SkipWithError("refused");
+        director->step(1.0f / 60.0f);
+        vela::AutoreleasePool::clear();
+    }
+    lanes::host::shutDownGame();
+    vela::Director::getInstance()->setOpenGLView(nullptr);
+    GameManager::destroyInstanceForTesting();
+    vela::setLogSink({});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FrameChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The launch's measure of how flat a frame the layout takes (every level's board against the
+// HUD, every tutorial text), on the loaded sheets and font.
+void BM_LeastFittingHeight(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lanes-bench-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    std::string error;
+    if (!lanes::host::useGameFiles(lanes::host::findBuiltAssets(), dir, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    vela::setLogSink([](const std::string&) {});
+    vela::SilentAudioBackend audio;
+    vela::AudioEngine::setBackend(&audio);
+    lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
+    GameApplication app;
+    lanes::host::prepareGame(app, 1080, 1920);
+    if (!app.applicationDidFinishLaunching()) state.SkipWithError("launch failed");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GameScene::getLeastFittingHeight());
+        vela::AutoreleasePool::clear();
+    }
+    lanes::host::shutDownGame();
+    vela::Director::getInstance()->setOpenGLView(nullptr);
+    GameManager::destroyInstanceForTesting();
+    vela::setLogSink({});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LeastFittingHeight)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "vela/2d/Scene.h"
 #include "vela/2d/SpriteFrameCache.h"
 #include "vela/2d/Transition.h"
+#include "vela/action/ActionManager.h"
 #include "vela/base/Director.h"
 #include "vela/base/Log.h"
 #include "vela/base/Scheduler.h"
@@ -128,21 +129,51 @@ void GameApplication::rebuildOnLateProgress() {
 
 namespace {
 
-// The scene the player sees or is about to see, built again.
-vela::Scene* rebuiltScene(vela::Director* director) {
-    vela::Scene* shown = director->getRunningScene();
-    if (auto* fade = dynamic_cast<vela::TransitionFade*>(shown)) shown = fade->getInScene();
-    if (dynamic_cast<LevelSelectionScene*>(shown)) return LevelSelectionScene::createScene();
-    if (dynamic_cast<EditorScene*>(shown)) return EditorScene::createScene();
+// A scene on its way out (a solved level, a chosen level) is not laid out again: the one it
+// goes to is built for the new frame.
+bool isLeaving(vela::Scene* scene) {
+    if (auto* play = dynamic_cast<GameScene*>(scene)) return play->isLeaving();
+    if (auto* levels = dynamic_cast<LevelSelectionScene*>(scene)) return levels->isLeaving();
+    return false;
+}
+
+// The running scene built again for the view's new size, holding what the player had: the old
+// one has finished what was under way first, so what it holds is at rest. A scene still fading
+// in holds nothing yet and is simply built again.
+vela::Scene* rebuiltScene(vela::Scene* shown, bool fresh) {
+    if (fresh) {
+        if (dynamic_cast<LevelSelectionScene*>(shown)) return LevelSelectionScene::createScene();
+        if (dynamic_cast<EditorScene*>(shown)) return EditorScene::createScene();
+        return GameScene::createScene();
+    }
+    if (auto* levels = dynamic_cast<LevelSelectionScene*>(shown)) return LevelSelectionScene::createLike(*levels);
+    if (auto* editor = dynamic_cast<EditorScene*>(shown)) return EditorScene::createLike(*editor);
+    if (auto* play = dynamic_cast<GameScene*>(shown)) return GameScene::createLike(*play);
     return GameScene::createScene();
+}
+
+// Whether a resource directory holds the sheets (a browser may not have fetched another class).
+bool hasArtwork(const char* directory) {
+    return vela::FileUtils::getInstance()->isFileExistIn(directory, "UI.plist");
 }
 
 }  // namespace
 
-void GameApplication::applicationDidChangeFrameSize(float width, float height) {
+bool GameApplication::applicationDidChangeFrameSize(float width, float height) {
     vela::Director* director = vela::Director::getInstance();
     vela::GLView* view = director->getOpenGLView();
-    if (!view || !director->getRunningScene()) return;
+    vela::Scene* shown = director->getRunningScene();
+    if (!view || !shown) return true;
+    auto* fade = dynamic_cast<vela::TransitionFade*>(shown);
+    if (fade) {
+        shown = fade->getInScene();
+    } else {
+        if (isLeaving(shown)) return false;
+        // A slide, a hint replay, a pop-up on its way: all of it at its end now.
+        director->getActionManager()->finishEndingActions();
+        if (director->hasPendingScene() || isLeaving(shown)) return false;
+    }
+
     view->setFrameSize(width, height);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, vela::ResolutionPolicy::FIXED_WIDTH);
     vela::log("siz %f %f", width, height);
@@ -150,16 +181,23 @@ void GameApplication::applicationDidChangeFrameSize(float width, float height) {
     const ScreenResource& resource = resourceForFrameHeight(height);
     vela::FileUtils* files = vela::FileUtils::getInstance();
     if (files->getSearchPaths().empty() || files->getSearchPaths().front() != resource.directory) {
-        // Another artwork class: every sheet and texture of the old one goes.
-        director->setContentScaleFactor(contentScaleFactorFor(resource));
-        files->setSearchPaths({resource.directory});
-        vela::log("SearchPath: %s", resource.directory);
-        vela::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        vela::TextureCache::getInstance()->removeAllTextures();
-        GameManager::getInstance()->setAssetDirectory(resource.directory);
-        loadAssets();
+        if (!hasArtwork(resource.directory)) {
+            // The artwork at hand, drawn at the new size: better than none, or a frame of the old one.
+            vela::log("SearchPath kept: %s (no %s artwork here)", files->getSearchPaths().empty() ? ""
+                      : files->getSearchPaths().front().c_str(), resource.directory);
+        } else {
+            // Another artwork class: every sheet and texture of the old one goes.
+            director->setContentScaleFactor(contentScaleFactorFor(resource));
+            files->setSearchPaths({resource.directory});
+            vela::log("SearchPath: %s", resource.directory);
+            vela::SpriteFrameCache::getInstance()->removeSpriteFrames();
+            vela::TextureCache::getInstance()->removeAllTextures();
+            GameManager::getInstance()->setAssetDirectory(resource.directory);
+            loadAssets();
+        }
     }
-    if (vela::Scene* scene = rebuiltScene(director)) director->replaceScene(scene);
+    if (vela::Scene* scene = rebuiltScene(shown, fade != nullptr)) director->replaceScene(scene);
+    return true;
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -34,9 +34,11 @@ class GameApplication : public vela::Application {
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     // The frame changed size (a turned or resized screen): the design height, the artwork and
-    // the running scene follow it, as at launch. The scene is built again for the new frame on
-    // the same level and progress (a play scene reopens its level).
-    void applicationDidChangeFrameSize(float width, float height) override;
+    // the running scene follow it, as at launch. What was under way ends at once, and the scene
+    // is built again for the new frame holding what the player had (its board, moves and undo,
+    // Hint Mode, the tutorial step, an open pop-up, the page). The artwork stays when the new
+    // class's is not at hand. False, nothing done, while the scene is on its way out.
+    bool applicationDidChangeFrameSize(float width, float height) override;
 
     // The artwork for a frame: by its height alone, strictly above 1334 and above 480.
     static const ScreenResource& resourceForFrameHeight(float height);

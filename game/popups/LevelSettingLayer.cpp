@@ -128,6 +128,14 @@ void LevelSettingLayer::reloadArrows() {
     applyArrowRule(decHeightButton, incHeightButton, mapHeight, minHeight, maxHeight);
 }
 
+void LevelSettingLayer::setMapSize(int width, int height) {
+    mapWidth = std::clamp(width, minWidth, maxWidth);
+    mapHeight = std::clamp(height, minHeight, maxHeight);
+    widthLabel->setString(std::to_string(mapWidth));
+    heightLabel->setString(std::to_string(mapHeight));
+    reloadArrows();
+}
+
 void LevelSettingLayer::stepValue(int& value, int delta, int min, int max, vela::Label* label,
                                   vela::MenuItemSprite* dec, vela::MenuItemSprite* inc) {
     if (value + delta < min || value + delta > max) return;

@@ -30,6 +30,8 @@ class LevelSettingLayer : public PopUpLayer {
     void selectUpdate(vela::Ref* sender);
     void selectClose(vela::Ref* sender);
 
+    // Shows this size (clamped to the bounds), as if stepped to.
+    void setMapSize(int width, int height);
     int getMapWidth() const { return mapWidth; }
     int getMapHeight() const { return mapHeight; }
     vela::Label* getWidthLabel() const { return widthLabel; }

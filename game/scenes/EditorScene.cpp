@@ -48,8 +48,9 @@ bool EditorScene::init() {
     setName("EditorScene");
 
     GameManager* manager = GameManager::getInstance();
-    levelData = manager->getCurLevelData();
+    levelData = restoring ? restoring->levelData : manager->getCurLevelData();
     board.load(levelData);
+    if (restoring) board = restoring->board;
     std::copy_n(getThemeColors(levelData.themeIndex), kThemeColorCount, themeColors);
 
     const vela::Size visible = vela::Director::getInstance()->getVisibleSize();
@@ -91,9 +92,41 @@ bool EditorScene::init() {
         return false;
 
     setupKeys();
-    editMode = manager->getIsTestMode() ? Ready : Setup;
+    editMode = restoring ? restoring->editMode : manager->getIsTestMode() ? Ready : Setup;
     reloadMenu();
     return true;
+}
+
+EditorScene* EditorScene::createLike(const EditorScene& old) {
+    auto* scene = new EditorScene();
+    scene->restoring = &old;
+    const bool built = scene->init();
+    scene->restoring = nullptr;
+    if (!built) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    scene->showBoard();
+    if (old.laneSettingLayer->isVisible()) {
+        scene->selectLaneSetting(nullptr);
+    } else if (old.levelSettingLayer->isVisible()) {
+        scene->selectNew(nullptr);
+        scene->levelSettingLayer->setMapSize(old.levelSettingLayer->getMapWidth(),
+                                             old.levelSettingLayer->getMapHeight());
+    }
+    return scene;
+}
+
+void EditorScene::showBoard() {
+    for (int i = 0; i < board.cellCount(); ++i) {
+        const int kind = kindAt(i);
+        tileSprites[i]->setVisible(kind == EditorBoard::Block);
+        dotSprites[i]->setVisible(kind == EditorBoard::Block);
+        dotSprites[i]->setSpriteFrame(getTileFrameName(stateAt(i)));
+        markerSprites[i]->setVisible(kind == EditorBoard::EmptyCell);
+        if (kind == EditorBoard::Block) paintHomeLaneColor(i);
+    }
 }
 
 void EditorScene::buildBoardSprites() {

@@ -150,6 +150,10 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     LevelSettingLayer* getLevelSettingLayer() const { return levelSettingLayer; }
     LaneSettingLayer* getLaneSettingLayer() const { return laneSettingLayer; }
 
+    // The same board, recording, lane colours, mode and open pop-up as `old`, laid out for the
+    // director's visible size (a turned screen).
+    static EditorScene* createLike(const EditorScene& old);
+
     // Public for vela::createNode; use createScene.
     EditorScene() = default;
 
@@ -163,6 +167,8 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     // Block and dots of a position in its home lane's colour.
     void paintHomeLaneColor(int index);
     void recordMove();
+    // Every position's block, dots and marker as the board stands.
+    void showBoard();
 
     EditorBoard board;    // kinds, dots, lanes, home lanes, lane colours, the recording
     EditorLayout layout;  // scale, tile sizes and the centre of every position
@@ -185,4 +191,5 @@ class EditorScene : public vela::Scene, public PopUpDelegate {
     LevelSettingLayer* levelSettingLayer = nullptr;
     LaneSettingLayer* laneSettingLayer = nullptr;
     vela::EventListenerTouchOneByOne* touchListener = nullptr;
+    const EditorScene* restoring = nullptr;  // while init runs for createLike
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/board/ThemeColors.h"
+#include "game/popups/SettingsLayer.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/state/GameManager.h"
 #include "game/state/RunMode.h"
@@ -53,20 +54,22 @@ bool GameScene::init() {
     hintStep = 0;
 
     GameManager* gm = GameManager::getInstance();
-    levelData = gm->getCurLevelData();
+    levelData = restoring ? restoring->levelData : gm->getCurLevelData();
 
-    levelIdx = gm->getCurLvlIdx();
-    playKind = gm->getPlayKind();
-    endlessNumber = gm->getEndlessLevel();
+    levelIdx = restoring ? restoring->levelIdx : gm->getCurLvlIdx();
+    playKind = restoring ? restoring->playKind : gm->getPlayKind();
+    endlessNumber = restoring ? restoring->endlessNumber : gm->getEndlessLevel();
     // A run started in the editor plays its drawn levels freely: the tutorial would walk the
     // tutorial levels' steps over a board they were not written for; so do endless and shared
-    // levels.
-    if (playKind == PlayKind::Table && levelIdx >= 0 && levelIdx < 4 && !isEditorEntryEnabled()) {
-        gm->setIsTutorialMode(true);
-        gm->setCurTutorialStep(tutorialStartSteps[levelIdx]);
-    } else {
-        gm->setIsTutorialMode(false);
-        gm->setCurTutorialStep(0);
+    // levels. A scene built again keeps the step it was at.
+    if (!restoring) {
+        if (playKind == PlayKind::Table && levelIdx >= 0 && levelIdx < 4 && !isEditorEntryEnabled()) {
+            gm->setIsTutorialMode(true);
+            gm->setCurTutorialStep(tutorialStartSteps[levelIdx]);
+        } else {
+            gm->setIsTutorialMode(false);
+            gm->setCurTutorialStep(0);
+        }
     }
 
     std::copy_n(getThemeColors(getDrawingThemeIndex(levelData)), kThemeColorCount, themeColors);
@@ -77,6 +80,7 @@ bool GameScene::init() {
         vela::log("GameScene: level %d cannot be played (%s)\n", levelIdx, loadResultName(loaded));
         return false;
     }
+    loadedEmptyTile = board.emptyTileIndex;
     width = board.width;
     height = board.height;
 
@@ -127,6 +131,90 @@ bool GameScene::init() {
 
     disableTouch();
     return true;
+}
+
+GameScene* GameScene::createLike(const GameScene& old) {
+    auto* scene = new GameScene();
+    scene->restoring = &old;
+    const bool built = scene->init();
+    scene->restoring = nullptr;
+    if (!built) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    scene->restoreFrom(old);
+    return scene;
+}
+
+void GameScene::restoreFrom(const GameScene& old) {
+    restored = true;
+    board = old.board;
+    showBoardState();
+    inputOpened = old.inputOpened;
+
+    // The entrance is over: the board, its lanes and the HUD in place.
+    boardLayer->setPositionX(0);
+    linesLayer->setVisible(true);
+    leftHudLayer->setPositionX(0);
+    rightHudLayer->setPositionX(0);
+    leftHudLayer->setVisible(old.leftHudLayer->isVisible());
+    rightHudLayer->setVisible(old.rightHudLayer->isVisible());
+    for (auto [node, was] : {std::pair<Node*, Node*>{menuBase, old.menuBase}, {menuItem, old.menuItem},
+                             {hintsBase, old.hintsBase}, {hintsItem, old.hintsItem}}) {
+        node->setVisible(was->isVisible());
+    }
+    if (old.hintUsed) {
+        hintUsed = true;
+        setControlDimmed(hintsBase, hintsItem, true);
+    }
+
+    tutorialTargetTile = old.tutorialTargetTile;
+    if (old.pointerShown && tutorialTargetTile >= 0) showPointer(tutorialTargetTile);
+    tutorialLabel->setString(old.tutorialLabel->getString());
+    tutorialLabel->setVisible(old.tutorialLabel->isVisible());
+    tutorialLabel->setOpacity(old.tutorialLabel->getOpacity());
+    tutorialLabel->setScaleY(old.tutorialLabel->getScaleY());
+
+    if (old.settingsLayer->isVisible()) {
+        disableTouch();
+        dimLayer->setVisible(true);
+        dimLayer->setOpacity(old.dimLayer->getOpacity());
+        settingsLayer->setVisible(true);
+        settingsLayer->setPosition(0, 0);
+        settingsLayer->reload();
+        settingsLayer->enableMenu();
+    } else if (old.isTouchEnabled()) {
+        enableTouch();
+    } else {
+        disableTouch();
+    }
+}
+
+void GameScene::showBoardState() {
+    for (int i = 0; i < board.cellCount(); ++i) {
+        const int s = board.stateAt(i);
+        // Cells that start empty, other than the empty tile, never take a block (moves fill the
+        // empty tile only): they keep their flat tile, as on a fresh board.
+        const bool block = s >= 0 && i != board.emptyTileIndex && !(levelData.tileStates[i] == 0 &&
+                                                                    i != loadedEmptyTile);
+        const int c = board.colorAt(i);
+        const Vec2 home = getTilePositionForIndex(i);
+        Sprite* tile = tileSprites[i];
+        Sprite* dots = dotSprites[i];
+        tile->setVisible(block);
+        tile->setOpacity(255);
+        tile->setColor(getTileColor(c));
+        tile->setPosition(home);
+        tile->setLocalZOrder(getTileZOrderForIndex(i));
+        dots->setVisible(block);
+        dots->setOpacity(255);
+        dots->setScale(scale);
+        dots->setColor(getInverseTileColor(c));
+        dots->setSpriteFrame(getTileFrameName(s));
+        dots->setPosition(home + Vec2(0, static_cast<float>(dotLift)));
+        flatSprites[i]->setVisible(s >= 0 && !block);
+    }
 }
 
 void GameScene::createTileSprites(int x, int y) {
@@ -212,6 +300,10 @@ void GameScene::setupLines() {
 void GameScene::onEnterTransitionDidFinish() {
     Scene::onEnterTransitionDidFinish();
     GameManager* gm = GameManager::getInstance();
+    if (restored) {
+        gm->playMusic(kMusicPath, true);
+        return;
+    }
     if (gm->getIsTutorialMode()) hideTutorialHud();
     gm->playMusic(kMusicPath, true);
 

@@ -45,6 +45,10 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     // record cannot be played (the reason goes to the log).
     static vela::Scene* createScene();
     static GameScene* create();
+    // The same level, board, moves and undo history, Hint Mode, tutorial step and settings
+    // pop-up as `old`, laid out for the director's visible size (a turned screen); no entrance,
+    // input as `old` had it. `old` is at rest: nothing of it under way.
+    static GameScene* createLike(const GameScene& old);
 
     GameScene();
     ~GameScene() override;
@@ -145,6 +149,11 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     const BoardLayout& getLayout() const { return layout; }
     const Level& getLevelData() const { return levelData; }
     bool isFinished() const { return board.finished; }
+    // Solved (its finish under way, or the move that solves it still sliding), or restarting or
+    // quitting: the next scene is the one to lay out.
+    bool isLeaving() const { return leaving || board.finished || board.isSolved(); }
+    bool isHintUsed() const { return hintUsed; }
+    bool isPointerShown() const { return pointerShown; }
     bool isHintPlaying() const { return hintPlaying; }
     bool isHintTransition() const { return hintTransition; }
     bool isTouchEnabled() const;
@@ -206,6 +215,9 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     void leaveTo(vela::Scene* (*makeNext)());
     void hideTutorialHud();
     void endHint();
+    // Every cell's block, dots and flat tile as the board stands, at rest.
+    void showBoardState();
+    void restoreFrom(const GameScene& old);
     void setupCues();
     void createShapeSprite(int index);
     void addLaneShapes(vela::LayerColor* strip, int lane, const char* list);
@@ -222,6 +234,7 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     int levelIdx = 0;
     PlayKind playKind = PlayKind::Table;
     int endlessNumber = 0;
+    int loadedEmptyTile = -1;  // the empty tile of the level as loaded
     bool inputOpened = false;
     vela::Color3B themeColors[kThemeColorCount];
 
@@ -292,4 +305,9 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     // Restart or quit has started a scene change; nothing may give input back after it.
     bool leaving = false;
     int tutorialTargetTile = -1;  // in the tutorial, the only block that may move
+    bool pointerShown = false;    // the tutorial's marker pulses on tutorialTargetTile
+    bool hintUsed = false;        // Hint Mode has reset the board: HINTS stays dimmed
+    // While init runs for createLike: the scene whose level is built again.
+    const GameScene* restoring = nullptr;
+    bool restored = false;  // made by createLike: the board is in place, no entrance
 };

@@ -42,7 +42,7 @@ Size contentSizeOf(Node* node) {
 
 // What the fit is measured with, taken once from the loaded sheets and font.
 struct Pieces {
-    Size tile;  // "Tile.png" (the flat tile has the same size)
+    Size tile;   // "Tile.png" (the flat tile has the same size)
     Size plate;  // "ButtonBase.png"
     std::vector<Board> boards;
     // By tutorial level, the size of the text of each of its steps, at the short class's scale.
@@ -64,10 +64,12 @@ Pieces loadPieces() {
     }
     for (int level = 0; level < 4; ++level) {
         const int first = GameScene::tutorialStartSteps[level];
-        const int last = level < 3 ? GameScene::tutorialStartSteps[level + 1] - 1 : GameScene::kLastTutorialStep;
+        const int last =
+            level < 3 ? GameScene::tutorialStartSteps[level + 1] - 1 : GameScene::kLastTutorialStep;
         const float s = getScreenScale(Size(kDesignWidth, kShortClassTop - 1));
         std::vector<Size> texts;
-        for (int step = first; step <= last; ++step) texts.push_back(textSize(GameScene::tutorialStepTexts[step], 18 * s));
+        for (int step = first; step <= last; ++step)
+            texts.push_back(textSize(GameScene::tutorialStepTexts[step], 18 * s));
         p.tutorialTexts.push_back(texts);
     }
     return p;

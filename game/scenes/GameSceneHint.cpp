@@ -38,6 +38,7 @@ void GameScene::showHint() {
         TargetedAction::create(coverLayer, Show::create()),
         TargetedAction::create(coverLayer, FadeTo::create(0.35f, 255)), CallFunc::create([this] {
             setControlDimmed(hintsBase, hintsItem, true);
+            hintUsed = true;
             resetMoves();
         }),
         DelayTime::create(0.3f), TargetedAction::create(coverLayer, FadeTo::create(0.35f, 0)),

@@ -85,6 +85,7 @@ void GameScene::showPointer(int tile) {
     const float large = 1.8f * scale;
 
     Sprite* pointer = tutorialPointer;
+    pointerShown = true;
     pointer->stopAllActions();
     pointer->setPosition(getTilePositionForIndex(tile) + Vec2(0, static_cast<float>(dotLift)));
     pointer->setVisible(true);
@@ -102,6 +103,7 @@ void GameScene::showPointer(int tile) {
 }
 
 void GameScene::hidePointer() {
+    pointerShown = false;
     tutorialPointer->stopAllActions();
     tutorialPointer->runAction(FadeTo::create(0.12f, 0));
 }

@@ -45,6 +45,18 @@ LevelSelectionScene* LevelSelectionScene::createScene() {
     return vela::createNode<LevelSelectionScene>();
 }
 
+LevelSelectionScene* LevelSelectionScene::createLike(const LevelSelectionScene& old) {
+    LevelSelectionScene* scene = createScene();
+    if (!scene) return nullptr;
+    scene->restored = true;
+    scene->setIndex = old.setIndex;
+    scene->reloadUI();
+    scene->topGroup->setPositionX(0);
+    scene->bottomGroup->setPositionX(0);
+    if (old.isTouchEnabled()) scene->enableTouch();
+    return scene;
+}
+
 LevelSelectionScene::~LevelSelectionScene() {
     for (vela::Sprite* sprite : tileSprites) sprite->release();
     for (vela::Sprite* sprite : numberSprites) sprite->release();
@@ -338,6 +350,7 @@ void LevelSelectionScene::reloadUI() {
 void LevelSelectionScene::onEnterTransitionDidFinish() {
     vela::Scene::onEnterTransitionDidFinish();
     GameManager::getInstance()->playMusic(kMusicPath, true);
+    if (restored) return;
     const float half = visibleSize().width / 2.0f;
     runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, half),
                                      vela::CallFunc::create([this] { enableTouch(); })));
@@ -415,6 +428,7 @@ void LevelSelectionScene::startLevel(int level) {
     GameManager* gm = GameManager::getInstance();
     gm->playEffect(kButtonSoundPath);
     disableTouch();
+    leaving = true;
     gm->setCurLvlIdx(level);
     gm->saveData();
 
@@ -427,6 +441,7 @@ void LevelSelectionScene::startLevel(int level) {
                 return;
             }
             // The play scene refused the level (its reason is in the log): stay here, usable.
+            leaving = false;
             runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, half),
                                              vela::CallFunc::create([this] { enableTouch(); })));
         })));

@@ -47,6 +47,9 @@ class LevelSelectionScene : public vela::Scene {
     // Opens on the set of GameManager's current level. Null when the scene cannot be built.
     static LevelSelectionScene* createScene();
     static LevelSelectionScene* create() { return createScene(); }
+    // On the page `old` shows, laid out for the director's visible size (a turned screen); no
+    // entrance, input as `old` had it. `old` is at rest.
+    static LevelSelectionScene* createLike(const LevelSelectionScene& old);
 
     ~LevelSelectionScene() override;
     const char* getKind() const override { return "LevelSelectionScene"; }
@@ -117,6 +120,8 @@ class LevelSelectionScene : public vela::Scene {
     vela::MenuItemLabel* getPrevItem() const { return prevItem; }
     vela::MenuItemLabel* getNextItem() const { return nextItem; }
     bool isTouchEnabled() const;
+    // A level was chosen: the play scene follows.
+    bool isLeaving() const { return leaving; }
 
   protected:
     LevelSelectionScene() = default;
@@ -143,6 +148,8 @@ class LevelSelectionScene : public vela::Scene {
     std::vector<vela::Sprite*> tileSprites;    // retained
     std::vector<vela::Sprite*> numberSprites;  // retained, same index as tileSprites
     int selectedTileIndex = -1;
+    bool leaving = false;
+    bool restored = false;  // made by createLike: the controls in place, no entrance
 
     vela::LayerColor* backgroundLayer = nullptr;
     vela::Layer* boardLayer = nullptr;

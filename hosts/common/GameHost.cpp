@@ -95,21 +95,6 @@ bool hasArtwork(const fs::path& dir) {
 
 }  // namespace
 
-bool parseFrameSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
-    auto whole = [](const std::string& part, int& value) {
-        if (part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
-        value = std::atoi(part.c_str());
-        return value > 0 && value <= 16384;
-    };
-    int w = 0, h = 0;
-    if (!whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h)) return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 std::string findBuiltAssets() {
     std::error_code ec;
     // Programs live in <build>/hosts/<host>/, the assets in <build>/assets/.
@@ -281,10 +266,8 @@ void enterForeground() {
 
 bool changeFrameSize(int width, int height) {
     if (vela::Director::getInstance()->hasPendingScene()) return false;
-    if (vela::Application* app = vela::Application::getInstance()) {
-        app->applicationDidChangeFrameSize(static_cast<float>(width), static_cast<float>(height));
-    }
-    return true;
+    vela::Application* app = vela::Application::getInstance();
+    return !app || app->applicationDidChangeFrameSize(static_cast<float>(width), static_cast<float>(height));
 }
 
 ScreenMapping screenMapping() {

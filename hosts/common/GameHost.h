@@ -43,6 +43,7 @@
 #include <string>
 
 #include "hosts/common/HostAnswers.h"
+#include "hosts/common/HostOptions.h"
 #include "hosts/common/SceneDump.h"
 #include "vela/event/KeyCode.h"
 
@@ -58,9 +59,6 @@ namespace lanes::host {
 // The settings store's file inside the data directory; the same for every host, so that one
 // data directory can be used by any of them.
 constexpr const char* kSettingsFileName = "settings.txt";
-
-// "WIDTHxHEIGHT" in pixels, each 1 to 16384.
-bool parseFrameSize(const std::string& text, int& width, int& height);
 
 // The folder holding iphone/, ipad/ and ipadhd/: the one built beside the program (found from
 // the running executable), else the one this build wrote. "" when neither exists.
@@ -146,9 +144,11 @@ void keyGame(vela::KeyCode key, int modifiers, bool down = true);
 void wheelGame(float notches);
 void enterBackground();
 void enterForeground();
-// A turned or resized screen: the game lays out again for a frame of this size. False, and
-// nothing done, while a scene switch is under way; the host asks again at a later frame, so
-// that the scene built again is the one the player is going to.
+// A turned or resized screen: the game lays out again for a frame of this size, and the player
+// keeps what is on the screen (the board with its moves and undo, Hint Mode, the tutorial step,
+// an open pop-up, the level selection's page). False, and nothing done, while a scene switch is
+// under way or a scene is on its way out (a solved level); the host asks again at a later
+// frame, so that the scene laid out again is the one the player is going to.
 bool changeFrameSize(int width, int height);
 
 // The running scene's frame: design points to frame pixels of the director's view.

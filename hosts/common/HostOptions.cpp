@@ -1,8 +1,23 @@
 #include "hosts/common/HostOptions.h"
 
-#include "hosts/common/GameHost.h"
+#include <cstdlib>
 
 namespace lanes::host {
+
+bool parseFrameSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto whole = [](const std::string& part, int& value) {
+        if (part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        value = std::atoi(part.c_str());
+        return value > 0 && value <= 16384;
+    };
+    int w = 0, h = 0;
+    if (!whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 namespace {
 

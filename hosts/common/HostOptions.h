@@ -8,6 +8,9 @@
 
 namespace lanes::host {
 
+// "WIDTHxHEIGHT" in pixels, each 1 to 16384 (--frame, and the headless script's frame).
+bool parseFrameSize(const std::string& text, int& width, int& height);
+
 // Where the shared options land in a host's own Options.
 struct SharedOptions {
     bool& help;

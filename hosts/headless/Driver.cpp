@@ -231,6 +231,22 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
             _inBackground = false;
             host::enterForeground();
             return true;
+        case Command::Verb::Frame: {
+            // A turned screen: taken as soon as the game can (not while a scene is on its way
+            // out), as a device hands it over again until it is.
+            const int width = static_cast<int>(command.x);
+            const int height = static_cast<int>(command.y);
+            for (long waited = 0; !host::changeFrameSize(width, height); ++waited) {
+                if (waited >= kLongestFrameWait || host::gameEnded())
+                    return fail("frame: the game did not take the new frame");
+                advanceFrames(1);
+            }
+            _options.frameWidth = width;
+            _options.frameHeight = height;
+            if (_target && !_target->resize(width, height, &reason)) return fail("frame: " + reason);
+            advanceFrames(1);
+            return true;
+        }
         case Command::Verb::Shot:
             if (!writeShot(command.argument, reason)) return fail(reason);
             return true;

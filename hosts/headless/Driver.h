@@ -28,6 +28,8 @@ namespace lanes::headless {
 class Driver {
   public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    // Frames a `frame` command waits for the game to take it (a level's finish is 2.5 s).
+    static constexpr long kLongestFrameWait = 600;
 
     explicit Driver(const Options& options);
     // Restores vela's singletons and the log, and removes a temporary data directory.

@@ -53,6 +53,8 @@ reading a script of commands, one per line ('#' starts a comment line):
   tap-node NAME         tap the centre of the first visible node called NAME
   background            the app goes to the background (the frame loop stops)
   foreground            and comes back
+  frame WxH             the frame changes size, as a turned screen or a resized window,
+                        then one frame
   shot FILE.png         the frame as a PNG image, rendered offscreen
   dump [FILE]           the running scene's nodes as JSON lines (standard output without FILE)
   quit                  stop here (the end of the script does the same)

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "hosts/common/HostOptions.h"
+
 namespace lanes::headless {
 
 namespace {
@@ -169,6 +171,18 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
         out.notches = static_cast<float>(notches);
         return true;
     }
+    if (verb == "frame") {
+        int width = 0;
+        int height = 0;
+        if (argc != 1 || !host::parseFrameSize(words[1], width, height)) {
+            return fail("frame needs a size WIDTHxHEIGHT in pixels, each 1 to 16384" +
+                        (argc ? ", got '" + restAfterVerb(text) + "'" : ""));
+        }
+        out.verb = Command::Verb::Frame;
+        out.x = static_cast<float>(width);
+        out.y = static_cast<float>(height);
+        return true;
+    }
     if (verb == "shot") {
         if (argc == 0) return fail("shot needs a file name");
         out.verb = Command::Verb::Shot;
@@ -195,7 +209,7 @@ bool parseCommand(const std::string& rawText, int line, Command& out, std::strin
     }
     return fail(
         "unknown command '" + verb +
-        "' (wait, tap, down, move, up, tap-node, key, wheel, background, foreground, shot, dump, quit)");
+        "' (wait, tap, down, move, up, tap-node, key, wheel, background, foreground, frame, shot, dump, quit)");
 }
 
 std::string keyNames() {

@@ -1,6 +1,6 @@
 // The headless driver's script: one command per line, '#' starts a comment.
 //   wait SECONDS | tap X Y | down X Y [ID] | move X Y [ID] | up X Y [ID] | tap-node NAME
-//   key NAME | wheel NOTCHES | background | foreground | shot FILE.png | dump [FILE] | quit
+//   key NAME | wheel NOTCHES | background | foreground | frame WxH | shot FILE.png | dump [FILE] | quit
 // Coordinates are frame pixels, origin top-left. ID is a finger number (default 0), so that a
 // script can hold several fingers; tap is always finger 0.
 #pragma once
@@ -24,6 +24,7 @@ struct Command {
         Wheel,
         Background,
         Foreground,
+        Frame,
         Shot,
         Dump,
         Quit
@@ -31,7 +32,7 @@ struct Command {
     Verb verb = Verb::None;  // None: a blank or comment line
     int line = 0;
     double seconds = 0.0;
-    float x = 0.0f;
+    float x = 0.0f;  // a touch's point; a frame's width and height
     float y = 0.0f;
     int finger = 0;
     std::string argument;                     // node name or file name

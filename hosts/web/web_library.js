@@ -685,17 +685,20 @@ mergeInto(LibraryManager.library, {
     });
     // A new frame from the page: its artwork class first (another class is fetched now, or
     // found in the worker's cache), then the game lays out again. Only the last one asked for
-    // counts.
+    // counts. Without the new class (offline, not cached) the game lays out again all the same,
+    // drawing the artwork it has at the new size.
     Module['lanesResize'] = function(width, height) {
       var dir = UTF8ToString(_lanes_web_artwork_dir(height));
-      LanesWeb.wantedFrame = width + 'x' + height;
-      LanesWeb.loadClass(LanesWeb.assets, dir.substring(LanesWeb.assets.length + 1)).then(function() {
-        if (LanesWeb.wantedFrame === width + 'x' + height) {
-          _lanes_web_relayout(width, height);
-          LanesWeb.wake();
-        }
-      }, function(e) {
-        console.warn('lanes: cannot fetch the artwork for a ' + width + 'x' + height + ' frame; the frame stays as it was', e);
+      var wanted = width + 'x' + height;
+      LanesWeb.wantedFrame = wanted;
+      var relayout = function() {
+        if (LanesWeb.wantedFrame !== wanted) return;
+        _lanes_web_relayout(width, height);
+        LanesWeb.wake();
+      };
+      LanesWeb.loadClass(LanesWeb.assets, dir.substring(LanesWeb.assets.length + 1)).then(relayout, function(e) {
+        console.warn('lanes: cannot fetch the artwork for a ' + wanted + ' frame; the artwork at hand is drawn at its size', e);
+        relayout();
       });
     };
     // A hidden page holds its sound where it is, as a minimised window does.

@@ -2,6 +2,7 @@
 // first scene, and background / foreground pausing nothing but the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +240,34 @@ TEST_F(StartUp, ANewFrameLaysTheGameOutAgainOnTheSameLevel) {
         TearDown();
         SetUp();
     }
+}
+
+// A browser offline, its page turned: the artwork of the new frame's class was never fetched.
+// The game takes the new frame with the artwork it has, drawn at the new size.
+TEST_F(StartUp, ANewFrameWithoutItsArtworkKeepsTheArtworkAtHand) {
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets);
+    for (const char* kept : {"iphone", "ipad"}) {
+        fs::create_directory_symlink(fs::path(std::getenv("LANES_BUILD_DIR")) / "assets" / kept, assets / kept);
+    }
+    fs::create_directories(assets / "ipadhd");  // the class's folder, its files not fetched
+    std::string error;
+    ASSERT_TRUE(lanes::host::useGameFiles(assets.string(), (dir_ / "data").string(), error)) << error;
+    launch(640, 1136);
+    vela::Director* director = vela::Director::getInstance();
+    director->step(1.0f / 60.0f);
+
+    ASSERT_TRUE(lanes::host::changeFrameSize(1080, 1920));
+    director->step(1.0f / 60.0f);
+    EXPECT_EQ(vela::FileUtils::getInstance()->getSearchPaths(), std::vector<std::string>{"ipad"});
+    EXPECT_EQ(director->getContentScaleFactor(), 2.0f);
+    EXPECT_EQ(director->getOpenGLView()->getFrameSize().width, 1080.0f);
+    EXPECT_EQ(director->getOpenGLView()->getDesignArea(), vela::Rect(0, 0, 1080, 1920)) << "not a strip";
+    EXPECT_EQ(director->getVisibleSize().height, 569.0f);
+    EXPECT_NE(std::find(log_.begin(), log_.end(), "SearchPath kept: ipad (no ipadhd artwork here)"), log_.end());
+    auto* scene = dynamic_cast<GameScene*>(director->getRunningScene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(vela::TextureCache::getInstance()->getTextureForKey("Tile.pvr.ccz"), nullptr);
 }
 
 TEST_F(StartUp, ANewFrameWaitsForASceneSwitchUnderWay) {

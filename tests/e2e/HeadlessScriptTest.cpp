@@ -38,6 +38,7 @@ TEST(HeadlessScript, CommandsParse) {
         {"tap-node Play Button", Verb::TapNode, 0, 0, 0, "Play Button"},
         {"background", Verb::Background, 0, 0, 0, ""},
         {"foreground", Verb::Foreground, 0, 0, 0, ""},
+        {"frame 1920x1080", Verb::Frame, 0, 1920, 1080, ""},
         {"shot out dir/play.png", Verb::Shot, 0, 0, 0, "out dir/play.png"},
         {"dump", Verb::Dump, 0, 0, 0, ""},
         {"dump scene.jsonl", Verb::Dump, 0, 0, 0, "scene.jsonl"},
@@ -63,7 +64,10 @@ TEST(HeadlessScript, BadLinesNameTheirLine) {
                          "Wait 1", "wait 1e999", "down 1 2 10", "up 1 2 -1", "move 1 2 1.5", "down 1 2 one",
                          "down 1 2 3 4", "up 1e39 2", "tap 1 -3e38", "move 100001 0",
                          // More frames than a day's, or than a count can hold.
-                         "wait 86400.1", "wait 1e17", "wait 1e300", "wait inf", "wait -0.5"};
+                         "wait 86400.1", "wait 1e17",     "wait 1e300",   "wait inf",     "wait -0.5",
+                         // A frame is WIDTHxHEIGHT, each 1 to 16384.
+                         "frame",        "frame 640",     "frame 0x480",  "frame 640x",   "frame 20000x10",
+                         "frame 640 480", "frame -640x480"};
     for (const char* text : bad) {
         Command command;
         std::string error;

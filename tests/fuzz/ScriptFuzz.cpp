@@ -70,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (command.verb == Command::Verb::Tap || command.verb == Command::Verb::Down ||
             command.verb == Command::Verb::Move || command.verb == Command::Verb::Up)
             FUZZ_CHECK(std::isfinite(command.x) && std::isfinite(command.y));
-
+        if (command.verb == Command::Verb::Frame)
+            FUZZ_CHECK(command.x >= 1 && command.x <= 16384 && command.y >= 1 && command.y <= 16384 &&
+                       command.x == std::floor(command.x) && command.y == std::floor(command.y));
         if (command.verb == Command::Verb::Key) FUZZ_CHECK(command.key != vela::KeyCode::NONE);
         if (command.verb == Command::Verb::Wheel)
             FUZZ_CHECK(std::isfinite(command.notches) && command.notches != 0.0f);

@@ -18,6 +18,7 @@ const root = path.resolve(__dirname, '..', '..');
 const site = process.env.LANES_WEB_SITE || path.join(root, 'build', 'web-em', 'site');
 const headlessPath = process.env.LANES_HEADLESS || path.join(root, 'build', 'web', 'hosts', 'headless', 'lanes-headless');
 const levelsPath = process.env.LANES_LEVELS || path.join(root, 'build', 'web', 'tools', 'levels', 'levels');
+const progressPath = path.join(path.dirname(levelsPath), '..', 'progress', 'progress');
 
 // A 320 x 568 point phone at twice its points: a 640 x 1136 frame, the driver's default.
 const CSS = { width: 320, height: 568 };
@@ -364,6 +365,47 @@ test('the browser build plays the tutorial, keeps progress over reloads and shar
     assert.ok(controlled, 'the service worker serves the page');
     t.diagnostic(`first frame ${ms.toFixed(0)} ms after navigation (cached)`);
     console.log(`web: first frame ${ms.toFixed(0)} ms after navigation, from the offline cache`);
+  });
+
+  await t.test('a move at level 10 and its undo survive turning the page to landscape and back', async () => {
+    // A player at level 10, in a progress file written by the native progress tool.
+    const dir = path.join(work, 'level-10');
+    fs.mkdirSync(dir);
+    const statuses = Array.from({ length: 60 }, (_, i) => (i < 10 ? '2' : i === 10 ? '1' : '0'));
+    const text = `10,10,0#${statuses.join(',')}#${Array(60).fill('0').join(',')}\n`;
+    execFileSync(progressPath, ['write', path.join(dir, 'usr-data-2020.db')], { input: text });
+    await storeProgressInPage(page, 'usr-data-2020.db', Array.from(fs.readFileSync(path.join(dir, 'usr-data-2020.db'))));
+    await page.reload();
+    await waitForFirstFrame(page);
+    await page.waitForFunction(() => /"text":"2 - 1"/.test(window.lanes.dump()), null, { timeout: 20000 });
+    await page.waitForTimeout(SETTLE_MS);
+    // What the board shows, wherever it stands: each sprite seen or not, with its frame and colour.
+    const boardOf = async () => JSON.stringify((await dump(page))
+      .filter((n) => /^(tile|dot|flat)Sprites\[/.test(n.name))
+      .map((n) => (n.visible ? `${n.name} ${n.frame} ${n.color}` : `${n.name} hidden`)));
+    const start = await boardOf();
+    // The first move of the level's stored solution, from its export text.
+    const exported = execFileSync(levelsPath, ['export', '10'], { encoding: 'utf8' });
+    const first = Number(/\{\n(\d+), [^\n]*\n\}, \/\/ Moves/.exec(exported)[1]);
+    await tapNode(page, `tileSprites[${first}]`);
+    await page.waitForTimeout(STEP_MS);
+    const moved = await boardOf();
+    assert.notEqual(moved, start, 'the tap moved a block');
+    const turn = async (view, frame) => {
+      await page.setViewportSize(view);
+      await page.waitForFunction((f) => window.lanes.frame.width === f.width && window.lanes.frame.height === f.height,
+        frame, { timeout: 15000 });
+      await page.waitForTimeout(300);
+    };
+    await turn({ width: CSS.height, height: CSS.width }, { width: CSS.height * RATIO, height: CSS.width * RATIO });
+    assert.equal(await boardOf(), moved, 'the moved board in landscape');
+    const scene = (await dump(page))[0];
+    assert.deepEqual([scene.rect[0], scene.rect[2]], [388, 360], 'laid out in the portrait area');
+    await turn(CSS, { width: CSS.width * RATIO, height: CSS.height * RATIO });
+    assert.equal(await boardOf(), moved, 'the moved board back in portrait');
+    await tapNode(page, 'undoItem');
+    await page.waitForTimeout(STEP_MS);
+    assert.equal(await boardOf(), start, 'UNDO takes the move back');
   });
 
   await t.test('a landscape window gets the centred portrait area the native hosts give it', async () => {

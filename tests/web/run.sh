@@ -19,7 +19,7 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 echo "== web: native tools in $native"
-cmake --build "$native" --target lanes-assets lanes-headless levels -j "$jobs"
+cmake --build "$native" --target lanes-assets lanes-headless levels progress -j "$jobs"
 
 echo "== web: the browser build"
 cmake --preset web -DLANES_NATIVE_DIR="$native" >/dev/null

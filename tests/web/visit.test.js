@@ -324,4 +324,19 @@ test('a phone after its first visit', async (t) => {
     await waitForFirstFrame(tab, 15000);
     assert.ok(await tutorialText(tab), 'the game runs offline');
   });
+
+  await t.test('offline, a turn to a class never fetched draws the artwork at hand at the new size', async () => {
+    const level = await tutorialText(tab);
+    const warned = tab.waitForEvent('console', { predicate: (m) => /artwork at hand is drawn/.test(m.text()), timeout: 15000 });
+    await tab.setViewportSize({ width: 844, height: 390 });
+    await warned;
+    await tab.waitForFunction(() => window.lanes.frame.width === 2532 && window.lanes.frame.height === 1170, null,
+      { timeout: 15000 });
+    await tab.waitForTimeout(500);
+    const nodes = await dumpOf(tab);
+    // The whole window's frame, and in it the game's portrait area of full height (not a strip).
+    assert.deepEqual([nodes[0].rect[0], nodes[0].rect[2], Math.round(nodes[0].rect[3])], [937, 658, 1170]);
+    assert.equal(await tutorialText(tab), level, 'the same level, laid out again');
+    assert.ok(nodes.some((n) => /^tileSprites\[/.test(n.name) && n.visible && n.rect[2] > 100), 'blocks drawn at size');
+  });
 });

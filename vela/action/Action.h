@@ -17,6 +17,8 @@ class Action : public Ref {
     virtual void startWithTarget(Node* target);
     virtual void stop();
     virtual bool isDone() const = 0;
+    // Never done by itself (a repeat forever): finishing what is under way leaves it running.
+    virtual bool isEndless() const { return false; }
     // Advance by dt seconds.
     virtual void step(float dt) = 0;
     // Apply the state at progress t in 0..1 (used by containers and eases).

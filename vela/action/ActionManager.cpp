@@ -158,6 +158,20 @@ void ActionManager::update(float dt) {
     sweep();
 }
 
+bool ActionManager::finishEndingActions(int maxPasses) {
+    // Long enough to end any single action at once; an endless one loops a few times meanwhile.
+    constexpr float kLongStep = 10.0f;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        bool ending = false;
+        for (const auto& list : {&_entries, &_pending})
+            for (const Entry& e : *list)
+                if (!e.dead && !isPaused(e.target) && !e.action->isEndless()) ending = true;
+        if (!ending) return true;
+        update(kLongStep);
+    }
+    return false;
+}
+
 void ActionManager::sweep() {
     if (_updating || _sweeping) return;
     _sweeping = true;

@@ -31,6 +31,10 @@ class ActionManager : public Ref {
     void resumeTarget(Node* target);
 
     void update(float dt);
+    // Plays every running action that ends to its end at once, and the ones their call-backs
+    // start, until only endless ones run (or `maxPasses` long steps were not enough: false).
+    // For a screen laid out again: what was under way is where it was going.
+    bool finishEndingActions(int maxPasses = 100000);
     // Whether an action of a target that is not paused runs on the next update.
     bool hasRunningActions() const;
 

@@ -154,6 +154,7 @@ class RepeatForever : public ActionInterval {
     void step(float dt) override;
     void update(float t) override;
     bool isDone() const override { return false; }
+    bool isEndless() const override { return true; }
 
   protected:
     ActionInterval* _inner = nullptr;

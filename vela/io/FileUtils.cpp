@@ -287,6 +287,13 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
+bool FileUtils::isFileExistIn(const std::string& searchPath, const std::string& name) const {
+    FileUtils only;
+    only._resourceRoot = _resourceRoot;
+    only._searchPaths = {searchPath};
+    return !isAbsolute(name) && only.isFileExist(name);
+}
+
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::vector<uint8_t> data;
     const std::string path = fullPathForFilename(name);

@@ -32,6 +32,9 @@ class FileUtils {
     // inside an allowed place that name itself; "" when there is none or it is refused.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // Whether `name` is there through `searchPath` alone, in use or not (is another artwork
+    // class's folder filled yet?).
+    bool isFileExistIn(const std::string& searchPath, const std::string& name) const;
 
     // Whole file through fullPathForFilename; empty when missing.
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;

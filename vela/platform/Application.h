@@ -18,7 +18,9 @@ class Application {
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
     // The frame changed size (a turned or resized screen), in pixels; the view is not yet told.
-    virtual void applicationDidChangeFrameSize(float /*width*/, float /*height*/) {}
+    // False when the application cannot take it now (a scene on its way out): nothing changed,
+    // and the host asks again at a later frame.
+    virtual bool applicationDidChangeFrameSize(float /*width*/, float /*height*/) { return true; }
 };
 
 }  // namespace vela
