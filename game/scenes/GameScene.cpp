@@ -177,13 +177,9 @@ void GameScene::restoreFrom(const GameScene& old) {
     tutorialLabel->setScaleY(old.tutorialLabel->getScaleY());
 
     if (old.settingsLayer->isVisible()) {
-        disableTouch();
-        dimLayer->setVisible(true);
-        dimLayer->setOpacity(old.dimLayer->getOpacity());
-        settingsLayer->setVisible(true);
-        settingsLayer->setPosition(0, 0);
         settingsLayer->reload();
-        settingsLayer->enableMenu();
+        popUps.showAtOnce(settingsLayer);
+        refreshKeyFocus();
     } else if (old.isTouchEnabled()) {
         enableTouch();
     } else {

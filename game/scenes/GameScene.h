@@ -183,7 +183,7 @@ class GameScene : public vela::Scene, public PopUpDelegate {
     };
     static HudRows getHudRows(vela::Size visible);
     // The least visible height (design points, at the design width) at which the HUD's plates,
-    // every board of the level table and the tutorial's texts keep clear of one another: a
+    // every board of the level table's shapes and the tutorial's texts keep clear of one another: a
     // frame flatter than that cannot hold the layout (GameSceneFit.cpp). Measured with the
     // loaded sheets and font.
     static float getLeastFittingHeight();

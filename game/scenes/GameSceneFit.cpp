@@ -1,8 +1,9 @@
 // How flat a screen the play scene's layout can take: the HUD's plates hang from the top and
 // bottom corners, the board is centred between them and the tutorial text stands under HINTS, so
 // on a flat enough screen they meet. The least height that keeps them apart is found from the
-// scene's own figures (HUD rows, the board layout of every level, the label sizes of every
-// tutorial text), so that a host narrows a frame only where the layout really does not fit.
+// scene's own figures (HUD rows, the board layout of every level and of the farthest-reaching
+// boards of the table's shapes, the label sizes of every tutorial text), so that a host narrows
+// a frame only where the layout really does not fit.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -44,7 +45,7 @@ Size contentSizeOf(Node* node) {
 struct Pieces {
     Size tile;   // "Tile.png" (the flat tile has the same size)
     Size plate;  // "ButtonBase.png"
-    std::vector<Board> boards;
+    std::vector<Board> boards;  // the table's levels first, in order
     // By tutorial level, the size of the text of each of its steps, at the short class's scale.
     std::vector<std::vector<Size>> tutorialTexts;
 };
@@ -58,9 +59,31 @@ Pieces loadPieces() {
     Pieces p;
     p.tile = contentSizeOf(Sprite::createWithSpriteFrameName("Tile.png"));
     p.plate = contentSizeOf(Sprite::createWithSpriteFrameName("ButtonBase.png"));
+    std::vector<std::pair<int, int>> shapes;
     for (int i = 0; i < kLevelCount; ++i) {
-        Board board;
-        if (board.load(levelTable[i]) == LoadResult::Ok) p.boards.push_back(board);
+        Board board;  // a record it refuses is left with no cells, and takes its place all the same
+        board.load(levelTable[i]);
+        p.boards.push_back(board);
+        if (board.width > 0) shapes.emplace_back(board.width, board.height);
+    }
+    // Boards made at play time (the endless run) take the table's shapes with holes of their own.
+    // The scale follows the rightmost cells and the board is centred on the cells it has, so for
+    // each shape the boards that reach farthest are the ones with every row full up to a last
+    // column of its own in even and in odd rows.
+    std::sort(shapes.begin(), shapes.end());
+    shapes.erase(std::unique(shapes.begin(), shapes.end()), shapes.end());
+    for (auto [w, h] : shapes) {
+        for (int even = 0; even < w; ++even) {
+            for (int odd = 0; odd < w; ++odd) {
+                Board dense;
+                dense.width = w;
+                dense.height = h;
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) dense.boardStates[x][y] = x <= (y % 2 ? odd : even) ? 1 : -1;
+                }
+                p.boards.push_back(dense);
+            }
+        }
     }
     for (int level = 0; level < 4; ++level) {
         const int first = GameScene::tutorialStartSteps[level];

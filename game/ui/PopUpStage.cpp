@@ -70,6 +70,16 @@ void PopUpStage::show(PopUpLayer* popUp, std::function<void()> shown) {
         })));
 }
 
+void PopUpStage::showAtOnce(PopUpLayer* popUp) {
+    if (!find(popUp)) return;
+    if (ownerInput) ownerInput(false);
+    dimLayer->setOpacity(motion.dimOpacity);
+    dimLayer->setVisible(true);
+    popUp->setPosition(0, 0);
+    popUp->setVisible(true);
+    popUp->enableMenu();
+}
+
 bool PopUpStage::hide(vela::Ref* sender, bool giveInputBack) {
     PopUpLayer* popUp = find(sender);
     if (!popUp || !popUp->isVisible()) return false;

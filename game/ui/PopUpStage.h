@@ -51,6 +51,8 @@ class PopUpStage {
 
     // Brings `popUp` in; `shown` runs once it is in and its menu is enabled.
     void show(PopUpLayer* popUp, std::function<void()> shown = {});
+    // Puts `popUp` up at once, as it stands once in (a scene built again while it was up).
+    void showAtOnce(PopUpLayer* popUp);
     // Takes the pop-up that `sender` is out, then gives the owner its input back; false, and
     // nothing done, when `sender` is none of this stage's pop-ups or is not up. With
     // `giveInputBack` false the owner's input stays off (the pop-up leads to another scene).

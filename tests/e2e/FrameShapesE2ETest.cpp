@@ -65,9 +65,10 @@ TEST_F(FrameShapesE2ETest, ControlsBoardAndTutorialTextNeverOverlap) {
                             {"1170x2532", 1170, true}, {"1536x2048", 1536, true}, {"2048x2732", 2048, true},
                             {"1920x1080", 1920, false}, {"1280x800", 1280, false}, {"1000x1000", 1000, true},
                             {"1200x1500", 1200, true}, {"1080x1080", 1080, true}, {"1500x1200", 1500, false},
-                            // The flattest the layout takes: 293 points high, where the longest
-                            // tutorial text of level 2 just clears its board.
-                            {"1000x915", 1000, true}};
+                            // The flattest the layout takes (314 points high, where the farthest-
+                            // reaching 3 x 8 board the endless run can make just clears the HUD),
+                            // and a pixel less.
+                            {"1000x979", 1000, true}, {"1000x978", 1000, false}};
     const std::regex board(R"((tile|flat|number)Sprites\[\d+\])");
     const std::regex text("tutorialLabel");
     // The play HUD and the level selection's page controls.
