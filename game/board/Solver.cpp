@@ -22,8 +22,11 @@ struct Grid {
 };
 
 // A cell's value: 0 the empty tile, else 1 + 3 * movesLeft + colour. A board is its
-// cells' values packed at `bitsPerCell` bits each into the fewest bytes.
-constexpr int kMaxKeyBytes = kMaxCells;  // 8 bits a cell at most
+// cells' values packed at `bitsPerCell` bits each into the fewest bytes. A block holds at
+// most the moves a record can have, so a value needs 9 bits at most.
+using Cell = uint16_t;
+constexpr int kMaxCellBits = 9;
+constexpr int kMaxKeyBytes = (kMaxCells * kMaxCellBits + 7) / 8;
 using Key = std::array<uint8_t, kMaxKeyBytes>;
 
 struct Node {
@@ -113,7 +116,7 @@ class Search {
         : grid_(grid), limit_(limit), keyBytes_((grid.bitsPerCell * grid.cellCount + 7) / 8), memo_(keyBytes_) {}
 
     // cells: value per compact cell; empty: compact index of the empty tile.
-    Node visit(std::vector<uint8_t>& cells, int empty, int movesLeft) {
+    Node visit(std::vector<Cell>& cells, int empty, int movesLeft) {
         const Key key = pack(cells);
         const uint64_t hash = Memo::hashOf(key, keyBytes_);
         if (const uint8_t* found = memo_.find(key, hash)) {
@@ -139,14 +142,14 @@ class Search {
                 const int from = grid_.neighbours[empty][d];
                 if (from < 0 || cells[from] < 4) continue;  // a block with at least one move
                 ++legal;
-                const uint8_t moving = cells[from];
+                const Cell moving = cells[from];
                 // A block spends its last move here and stays for good: on a lane of
                 // another colour nothing after this can solve the board.
                 if (moving < 7 && moving - 4 != grid_.laneColor[empty]) {
                     ++deadEnds_;
                     continue;
                 }
-                cells[empty] = static_cast<uint8_t>(moving - 3);
+                cells[empty] = static_cast<Cell>(moving - 3);
                 cells[from] = 0;
                 const Node child = visit(cells, from, movesLeft - 1);
                 cells[from] = moving;
@@ -170,7 +173,7 @@ class Search {
         return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
     }
 
-    bool solved(const std::vector<uint8_t>& cells, int empty) const {
+    bool solved(const std::vector<Cell>& cells, int empty) const {
         for (int i = 0; i < grid_.cellCount; ++i) {
             if (i == empty) continue;
             const int value = cells[i] - 1;  // 3 * movesLeft + colour, movesLeft is 0 here
@@ -179,13 +182,14 @@ class Search {
         return true;
     }
 
-    Key pack(const std::vector<uint8_t>& cells) const {
+    Key pack(const std::vector<Cell>& cells) const {
         Key key{};
         int bit = 0;
         for (int i = 0; i < grid_.cellCount; ++i) {
-            const unsigned v = cells[i];
-            key[bit / 8] = static_cast<uint8_t>(key[bit / 8] | (v << (bit % 8)));
-            if (bit % 8 + grid_.bitsPerCell > 8) key[bit / 8 + 1] = static_cast<uint8_t>(v >> (8 - bit % 8));
+            // A value starts inside one byte and reaches into at most the next one.
+            const unsigned v = static_cast<unsigned>(cells[i]) << (bit % 8);
+            key[bit / 8] = static_cast<uint8_t>(key[bit / 8] | (v & 0xff));
+            if (bit % 8 + grid_.bitsPerCell > 8) key[bit / 8 + 1] = static_cast<uint8_t>(v >> 8);
             bit += grid_.bitsPerCell;
         }
         return key;
@@ -200,7 +204,7 @@ class Search {
     Memo memo_;
 };
 
-SolveResult run(const Grid& grid, std::vector<uint8_t> cells, int empty, int movesLeft, uint64_t limit) {
+SolveResult run(const Grid& grid, std::vector<Cell> cells, int empty, int movesLeft, uint64_t limit) {
     limit = std::min(limit, kMaxStateLimit);
     Search search(grid, limit);
     const Node root = search.visit(cells, empty, movesLeft);
@@ -233,7 +237,7 @@ SolveResult solveLevel(const Level& level, uint64_t stateLimit) {
     for (int i = 0; i < board.cellCount(); ++i) {
         if (board.stateAt(i) != -1) compact[i] = grid.cellCount++;
     }
-    std::vector<uint8_t> cells(grid.cellCount, 0);
+    std::vector<Cell> cells(grid.cellCount, 0);
     int maxValue = 0;
     int movesLeft = 0;
     for (int i = 0; i < board.cellCount(); ++i) {
@@ -248,8 +252,10 @@ SolveResult solveLevel(const Level& level, uint64_t stateLimit) {
         grid.laneColor.push_back(board.laneColors[board.laneAt(i)]);
         if (i != board.emptyTileIndex) {
             const int state = board.stateAt(i);
-            if (state > 84) return {};  // beyond a byte per cell; no record gets near it
-            cells[c] = static_cast<uint8_t>(1 + 3 * state + board.colorAt(i));
+            // More moves than a record holds: no sound record has them, and the search's
+            // depth is the moves left.
+            if (state > kMaxMoves) return {};
+            cells[c] = static_cast<Cell>(1 + 3 * state + board.colorAt(i));
             maxValue = std::max<int>(maxValue, cells[c]);
             movesLeft += state;
         }

@@ -7,7 +7,8 @@
 #include "game/board/Level.h"
 
 struct SolveResult {
-    bool loaded = false;       // false when Board::load refused the record
+    bool loaded = false;       // false when Board::load refused the record, or a block holds more
+                               // moves than a record can
     uint64_t solutions = 0;    // distinct tap sequences that solve the level (saturates at 2^64 - 1)
     uint64_t states = 0;       // distinct boards reachable from the initial one, itself included
     double randomSuccess = 0;  // chance that a player tapping uniformly among the legal moves solves it

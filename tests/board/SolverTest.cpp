@@ -66,6 +66,21 @@ TEST(Solver, SmallLevelsByHand) {
     EXPECT_NEAR(zero.difficulty, std::log2(3.0), 1e-12);
     // Level 3: the first tap is a coin toss between the two blocks beside the empty tile.
     EXPECT_EQ(solveLevel(levelTable[3]).randomSuccess, 0.5);
+
+    // One block holding every move a record can have (an editor recording can give it all of
+    // them): it slides back and forth on a 1 x 2 board, one board for each count of moves left.
+    Level shuttle{};
+    shuttle.size = vela::Size(1, 2);
+    shuttle.laneCount = 1;
+    shuttle.tileStates[0] = kMaxMoves;
+    shuttle.moveCount = kMaxMoves;
+    for (int k = 0; k < kMaxMoves; ++k) shuttle.moves[k] = k % 2;
+    const SolveResult all = solveLevel(shuttle);
+    EXPECT_TRUE(all.loaded);
+    EXPECT_EQ(all.solutions, 1u);
+    EXPECT_EQ(all.states, static_cast<uint64_t>(kMaxMoves + 1));
+    shuttle.tileStates[0] = kMaxMoves + 1;
+    EXPECT_FALSE(solveLevel(shuttle).loaded) << "more moves than a record holds";
 }
 
 TEST(Solver, RefusesWhatTheBoardRefusesAndStopsAtTheLimit) {

@@ -4,6 +4,7 @@
 // taken back move by move, and searched (with a bound on the boards visited), and what these
 // say must agree: a record the check finds sound loads, its solution solves it at its last move,
 // undo brings back the board as loaded, and the search finds a solution unless its bound stops it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -44,8 +45,11 @@ void play(const Level& level) {
     FUZZ_CHECK(static_cast<int>(board.undoAll().size()) == played);
     FUZZ_CHECK(board == start);
 
+    int mostMoves = 0;
+    for (int i = 0; i < cells; ++i) mostMoves = std::max(mostMoves, level.tileStates[i]);
     const SolveResult solved = solveLevel(level, kStateLimit);
-    FUZZ_CHECK(solved.loaded);
+    FUZZ_CHECK(solved.loaded == (mostMoves <= kMaxMoves));
+    if (!solved.loaded) return;
     FUZZ_CHECK(solved.states >= 1 && solved.states <= kStateLimit + 1);
     if (sound && solved.states <= kStateLimit) FUZZ_CHECK(solved.solutions >= 1);
 }
