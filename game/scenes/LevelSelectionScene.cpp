@@ -453,6 +453,7 @@ void LevelSelectionScene::selectEndless(vela::Ref* sender) {
     if (!isEndlessPage() && GameManager::getInstance()->getPlayKind() != PlayKind::Endless) return;
     GameManager::getInstance()->playEffect(kButtonSoundPath);
     disableTouch();
+    leaving = true;
     const float half = visibleSize().width / 2.0f;
     runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, -half),
                                      vela::CallFunc::create([this] { leaveForEndless(); })));
@@ -471,6 +472,7 @@ void LevelSelectionScene::leaveForEndless() {
             vela::TransitionFade::create(0.5f, play, themeColors[kThemeBackground]));
         return;
     }
+    leaving = false;
     const float half = visibleSize().width / 2.0f;
     runAction(vela::Sequence::create(slideGroups(topGroup, bottomGroup, 0.3f, half),
                                      vela::CallFunc::create([this] { enableTouch(); })));

@@ -120,7 +120,7 @@ class LevelSelectionScene : public vela::Scene {
     vela::MenuItemLabel* getPrevItem() const { return prevItem; }
     vela::MenuItemLabel* getNextItem() const { return nextItem; }
     bool isTouchEnabled() const;
-    // A level was chosen: the play scene follows.
+    // A level or the endless run was chosen: the play scene follows.
     bool isLeaving() const { return leaving; }
 
   protected:

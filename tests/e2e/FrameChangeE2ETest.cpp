@@ -201,6 +201,21 @@ TEST_F(FrameChangeE2ETest, TheLevelSelectionPageSurvivesTurningTheScreen) {
     EXPECT_EQ(textOf(nodeLine(dumps[2], "levelLabel")).substr(0, 4), "3 - ");
 }
 
+// The endless run chosen on its page, the screen turned as the page slides away: the run starts,
+// laid out for the new frame, and the endless level keeps its board over a turn back.
+TEST_F(FrameChangeE2ETest, TheEndlessRunChosenAsTheScreenTurnsStartsInTheNewFrame) {
+    const std::vector<std::string> dumps =
+        play(59, playLevels(59, 59) + "tap-node endlessItem\nframe 1920x1080\nwait 3\ndump\nframe 640x1136\ndump\n");
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(textOf(nodeLine(dumps[0], "levelLabel")), "7 - 1");
+    DumpRect area;
+    ASSERT_TRUE(rectOf(dumps[0].substr(0, dumps[0].find('\n')), area));
+    EXPECT_EQ(area.left, 656);
+    EXPECT_TRUE(isVisible(nodeLine(dumps[0], "undoItem")));
+    EXPECT_EQ(textOf(nodeLine(dumps[1], "levelLabel")), "7 - 1");
+    EXPECT_EQ(boardOf(dumps[1]), boardOf(dumps[0]));
+}
+
 // The editor: a recorded move and the open lane pop-up are still there after the turn.
 TEST_F(FrameChangeE2ETest, TheEditorsBoardSurvivesTurningTheScreen) {
     const std::vector<std::string> dumps = play(0,
