@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "VelaFixture.h"
 
@@ -148,6 +149,41 @@ TEST_F(ActionsTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
     pointer->stopAllActions();
     frames(30);
     EXPECT_EQ(pulses.size(), 3u);
+}
+
+// What a relaid screen needs: everything under way at its end at once, the actions that the
+// ends start included, the endless ones left running; a paused node's actions wait.
+TEST_F(ActionsTest, FinishingEndingActionsPlaysChainsToTheirEndAndLeavesEndlessOnes) {
+    Scene* scene = runScene();
+    Node* block = Node::create();
+    Node* pulse = Node::create();
+    Node* paused = Node::create();
+    for (Node* n : {block, pulse, paused}) scene->addChild(n);
+    int chained = 0;
+    // A slide whose end starts the next slide, three times over, as a hint replay does.
+    std::function<void()> slide = [&] {
+        if (++chained > 3) return;
+        block->runAction(Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)), CallFunc::create([&] { slide(); })));
+    };
+    slide();
+    pulse->runAction(RepeatForever::create(Sequence::create(FadeTo::create(0.5f, 0), FadeTo::create(0, 255))));
+    paused->runAction(MoveBy::create(1.0f, Vec2(0, 50)));
+    Director::getInstance()->getActionManager()->pauseTarget(paused);
+    frames(3);
+
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    EXPECT_TRUE(actions->finishEndingActions());
+    EXPECT_EQ(block->getPosition(), Vec2(30, 0));
+    EXPECT_EQ(chained, 4);
+    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(block), 0u);
+    EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(pulse), 1u);
+    EXPECT_EQ(paused->getPositionY(), 0.0f) << "a paused node is not moved";
+    // A chain that never ends is given up on, not followed for ever.
+    std::function<void()> again = [&] {
+        block->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { again(); })));
+    };
+    again();
+    EXPECT_FALSE(actions->finishEndingActions(50));
 }
 
 TEST_F(ActionsTest, CallbacksMayStopActionsIncludingTheirOwnSequence) {

@@ -37,6 +37,13 @@ TEST_F(IoTest, FileLookupStaysInsideSearchAndWritablePaths) {
     }
     EXPECT_TRUE(logged("refused path outside the search paths"));
 
+    // Another folder of the root, asked about without making it a search path.
+    EXPECT_TRUE(fu->isFileExistIn("other", "b.txt"));
+    EXPECT_FALSE(fu->isFileExistIn("other", "a.ttf"));
+    EXPECT_FALSE(fu->isFileExistIn("other", "../res/fonts/a.ttf"));
+    EXPECT_FALSE(fu->isFileExistIn("res", (dir / "other/b.txt").string()));
+    EXPECT_FALSE(fu->isFileExist("b.txt")) << "the search paths are as they were";
+
     EXPECT_TRUE(fu->writeStringToFile("new", fu->getWritablePath() + "usr.db"));
     EXPECT_EQ(fu->getStringFromFile(fu->getWritablePath() + "usr.db"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir / "data/usr.db.tmp"));
