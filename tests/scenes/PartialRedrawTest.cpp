@@ -14,8 +14,10 @@
 #include "game/scenes/EditorScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LevelSelectionScene.h"
+#include "game/ui/KeyFocus.h"
 #include "tests/scenes/PopupWorld.h"
 #include "vela/2d/Sprite.h"
+#include "vela/event/KeyCode.h"
 #include "vela/gl/GLRenderer.h"
 #include "vela/gl/OffscreenTarget.h"
 
@@ -217,17 +219,25 @@ const Session kSessions[] = {
          w.tap(tiles[2]->getPosition() + Vec2(0, static_cast<float>(scene->getDotLift())));
          w.wait(2.5);
      }},
-    {"the settings pop-up", true,
+    {"the settings pop-up, shapes on, and the focus ring", true,
      [](World& w) {
          runPlay(w, 12);
          w.tapNode("menuItem");
          w.wait(0.6);
          w.tapNode("musicItem");
-         w.tapNode("soundItem");
+         w.tapNode("shapesItem");
          w.wait(0.2);
          w.tapNode("closeItem");
          w.wait(0.6);
          playSolution(w, 0, 1);
+         EXPECT_TRUE(w.manager()->getIsShapesOn());
+         const unsigned drawn = Director::getInstance()->getDrawnFrames();
+         w.steps(1);
+         Director::getInstance()->handleKeyDown(vela::KeyCode::TAB, 0);
+         Director::getInstance()->handleKeyUp(vela::KeyCode::TAB, 0);
+         w.wait(0.2);
+         EXPECT_TRUE(playing(w)->getKeyFocusRing()->isVisible());
+         EXPECT_GE(Director::getInstance()->getDrawnFrames() - drawn, 1u);
      }},
     {"the editor and its size and lane pop-ups", true,
      [](World& w) {
