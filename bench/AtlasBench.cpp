@@ -34,7 +34,7 @@ void BM_AtlasDecode(benchmark::State& state) {
     int w = 0, h = 0;
     for (auto _ : state) {
         std::string error;
-        benchmark::DoNotOptimize(vela::atlas::decode(file, kKey, rgba, w, h, &error));
+        benchmark::DoNotOptimize(vela::atlas::decode(file, kKey, rgba, w, h, error));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * side * side * 4);
 }
@@ -46,7 +46,8 @@ void BM_AtlasWrongKeyRefused(benchmark::State& state) {
     wrong.part[3] ^= 1;
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(vela::atlas::decode(file, wrong, rgba, w, h, nullptr));
+    std::string error;
+    for (auto _ : state) benchmark::DoNotOptimize(vela::atlas::decode(file, wrong, rgba, w, h, error));
 }
 BENCHMARK(BM_AtlasWrongKeyRefused)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,7 @@ namespace {
 
 std::unique_ptr<vela::OffscreenTarget> makeTarget(int width, int height, benchmark::State& state) {
     std::string error;
-    auto target = vela::OffscreenTarget::create(width, height, vela::GLContextAttrs{}, &error);
+    auto target = vela::OffscreenTarget::create(width, height, vela::GLContextAttrs{}, error);
     if (!target) state.SkipWithError(error.c_str());
     return target;
 }
@@ -60,7 +60,7 @@ void BM_GLPlayFrame(benchmark::State& state) {
     }
     vela::GLRenderer renderer;
     std::string error;
-    if (!renderer.init(&error)) {
+    if (!renderer.init(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -105,7 +105,7 @@ void BM_GLSlideFrame(benchmark::State& state) {
     }
     vela::GLRenderer renderer;
     std::string error;
-    if (!renderer.init(&error)) {
+    if (!renderer.init(error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -52,8 +52,8 @@ struct Fixture {
 
     bool setUp(benchmark::State& state) {
         std::string error;
-        target = vela::OffscreenTarget::create(kFrameWidth, kFrameHeight, vela::GLContextAttrs{}, &error);
-        if (!target || !renderer.init(&error)) {
+        target = vela::OffscreenTarget::create(kFrameWidth, kFrameHeight, vela::GLContextAttrs{}, error);
+        if (!target || !renderer.init(error)) {
             state.SkipWithError(error.c_str());
             return false;
         }

@@ -53,13 +53,13 @@ bool artworkComplete() {
     return assetsComplete();
 }
 
-bool playLevelCode(const std::string& code, std::string& why) {
+bool playLevelCode(const std::string& code, std::string& error) {
     Level level{};
-    if (!readLevelCode(code, level, why)) return false;
+    if (!readLevelCode(code, level, error)) return false;
     Board board;
     const LoadResult loaded = board.load(level);
     if (loaded != LoadResult::Ok) {
-        why = std::string("the level of this code cannot be played (") + loadResultName(loaded) + ")";
+        error = std::string("the level of this code cannot be played (") + loadResultName(loaded) + ")";
         return false;
     }
     GameManager* manager = GameManager::getInstance();
@@ -67,7 +67,7 @@ bool playLevelCode(const std::string& code, std::string& why) {
     const Level before = manager->getCurLevelData();
     manager->playShared(level);
     if (runPlayScene()) return true;
-    why = "the level of this code cannot be played";
+    error = "the level of this code cannot be played";
     if (beforeKind == PlayKind::Table) {
         manager->setCurLvlIdx(manager->getCurLvlIdx());
     } else {
@@ -81,9 +81,9 @@ void soundsArrived() {
 }
 
 std::string storedProgressText(const std::string& dataDir) {
-    std::string cipherText;
+    std::string cipherText, error;
     const std::string path = dataDir.empty() || dataDir.back() == '/' ? dataDir + progress::kFileName
                                                                        : dataDir + "/" + progress::kFileName;
-    if (progress::readStored(path, cipherText) != progress::Stored::Text) return std::string();
+    if (progress::readStored(path, cipherText, error) != progress::Stored::Text) return std::string();
     return cipherText;
 }

@@ -21,9 +21,9 @@ bool playLevel(const Level& level);
 bool playLevelAt(int index);
 // The level of a level code (game/board/LevelCode.h) is played outside the progress: its label
 // says SHARED, solving it opens nothing and changes no status, and the next scene is the level
-// selection. False, with why in one line in `why` and nothing changed, for a code that does not
+// selection. False, with why in one line in `error` and nothing changed, for a code that does not
 // read or a record that cannot be played.
-bool playLevelCode(const std::string& code, std::string& why);
+bool playLevelCode(const std::string& code, std::string& error);
 
 // Every sprite sheet and the tile atlas loaded at launch (a missing or damaged sheet is logged
 // and the game plays on without its frames).

@@ -182,31 +182,31 @@ std::string levelCode(const Level& level) {
     return code;
 }
 
-bool readLevelCode(const std::string& code, Level& level, std::string& why) {
+bool readLevelCode(const std::string& code, Level& level, std::string& error) {
     std::vector<unsigned> symbols;
     for (char c : code) {
         if (c == '-' || c == ' ') continue;
         const int v = symbolValue(c);
         if (v < 0) {
             const bool printable = c > ' ' && c < 127;
-            why = printable ? std::string("not a level code: '") + c + "' is not one of its letters or digits"
+            error = printable ? std::string("not a level code: '") + c + "' is not one of its letters or digits"
                             : std::string("not a level code: it holds a character that is not a letter or digit");
             return false;
         }
         symbols.push_back(static_cast<unsigned>(v));
     }
     if (symbols.size() < 2) {
-        why = "not a level code: too short";
+        error = "not a level code: too short";
         return false;
     }
     if (symbols.size() > 200) {
-        why = "not a level code: too long";
+        error = "not a level code: too long";
         return false;
     }
     const unsigned check = symbols.back();
     symbols.pop_back();
     if (checkValue(symbols) != check) {
-        why = "not a level code: the check symbol does not match (a character is mistyped or missing)";
+        error = "not a level code: the check symbol does not match (a character is mistyped or missing)";
         return false;
     }
 
@@ -215,12 +215,12 @@ bool readLevelCode(const std::string& code, Level& level, std::string& why) {
         for (int k = 0; k < kSymbolBits; ++k) bits.push_back((s >> k) & 1u);
     }
     BitReader in(std::move(bits));
-    const auto cut = [&why] {
-        why = "not a level code: it ends before the level does";
+    const auto cut = [&error] {
+        error = "not a level code: it ends before the level does";
         return false;
     };
-    const auto bad = [&why](const char* what) {
-        why = std::string("not a level code: ") + what;
+    const auto bad = [&error](const char* what) {
+        error = std::string("not a level code: ") + what;
         return false;
     };
     unsigned version = 0, wBits = 0, hBits = 0, theme = 0, lanes = 0;

@@ -4,8 +4,8 @@
 //
 //     const std::string code = levelCode(level);      // "1C3Q..." ("" when it cannot be coded)
 //     Level shared;
-//     std::string why;
-//     if (!readLevelCode(code, shared, why)) log("%s", why.c_str());
+//     std::string error;
+//     if (!readLevelCode(code, shared, error)) log("%s", error.c_str());
 //
 // The code holds every field of the record that has a meaning: size, theme, lanes and their
 // colours, each cell's state and lane index (a hole's too, so a table record comes back
@@ -24,8 +24,8 @@
 // 0..100 or a move outside the grid). Every record the game plays can be coded.
 std::string levelCode(const Level& level);
 
-// Reads a code. False, with the reason in one line in `why` and `level` untouched, for
+// Reads a code. False, with the reason in one line in `error` and `level` untouched, for
 // anything that is not a code of this game: a wrong symbol, a wrong check symbol, a code cut
 // short or too long, or a record with values out of range. A code that reads may still hold
 // a level that cannot be played (Board::load says so).
-bool readLevelCode(const std::string& code, Level& level, std::string& why);
+bool readLevelCode(const std::string& code, Level& level, std::string& error);

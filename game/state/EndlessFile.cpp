@@ -22,8 +22,8 @@ bool readLine(const std::string& line, const std::string& name, int64_t& value) 
     return true;
 }
 
-bool refuse(std::string* reason, const char* why) {
-    if (reason) *reason = why;
+bool refuse(std::string& error, const char* why) {
+    error = why;
     return false;
 }
 
@@ -34,23 +34,23 @@ std::string formatText(const Fields& fields) {
            (fields.lastPlayed ? "1" : "0") + "\n";
 }
 
-bool parseText(const std::string& text, Fields& fields, std::string* reason) {
-    if (text.empty() || text.back() != '\n') return refuse(reason, "cut short");
+bool parseText(const std::string& text, Fields& fields, std::string& error) {
+    if (text.empty() || text.back() != '\n') return refuse(error, "cut short");
     std::string lines[4];
     int count = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
-        if (count == 3) return refuse(reason, "more than three lines");
+        if (count == 3) return refuse(error, "more than three lines");
         lines[count++] = text.substr(start, end - start);
         start = end + 1;
     }
-    if (count != 3 || lines[0] != kHeading) return refuse(reason, "not an endless run file");
+    if (count != 3 || lines[0] != kHeading) return refuse(error, "not an endless run file");
     int64_t level = 0;
     int64_t last = 0;
     if (!readLine(lines[1], "level", level) || level < 1 || level > kMaxLevel)
-        return refuse(reason, "no level from 1 to 1000000000");
-    if (!readLine(lines[2], "last", last) || last > 1) return refuse(reason, "no last-played flag 0 or 1");
+        return refuse(error, "no level from 1 to 1000000000");
+    if (!readLine(lines[2], "last", last) || last > 1) return refuse(error, "no last-played flag 0 or 1");
     fields.level = static_cast<int32_t>(level);
     fields.lastPlayed = last == 1;
     return true;

@@ -22,9 +22,9 @@ struct Fields {
 std::string formatText(const Fields& fields);
 
 // A text this game wrote: the heading line, then the two fields in order, each once, and nothing
-// else but a final line break. Anything else is refused (false, with the reason) and `fields`
+// else but a final line break. Anything else is refused (false, with the reason in `error`) and `fields`
 // is left alone.
-bool parseText(const std::string& text, Fields& fields, std::string* reason = nullptr);
+bool parseText(const std::string& text, Fields& fields, std::string& error);
 
 // What a save keeps when another game has written the file meanwhile: the further level of the
 // two, and this game's own last-played flag.

@@ -3,8 +3,8 @@
 #include "game/state/ProgressFile.h"
 #include "vela/base/Log.h"
 
-bool EndlessProgress::take(const std::vector<uint8_t>& bytes, endless::Fields& fields, std::string& reason) {
-    if (endless::parseText(std::string(bytes.begin(), bytes.end()), fields, &reason)) {
+bool EndlessProgress::take(const std::vector<uint8_t>& bytes, endless::Fields& fields, std::string& error) {
+    if (endless::parseText(std::string(bytes.begin(), bytes.end()), fields, error)) {
         file.markGood(bytes);
         return true;
     }

@@ -21,7 +21,7 @@ class EndlessProgress {
 
   private:
     // The fields in `bytes` when they are this game's text; otherwise marks them damaged.
-    bool take(const std::vector<uint8_t>& bytes, endless::Fields& fields, std::string& reason);
+    bool take(const std::vector<uint8_t>& bytes, endless::Fields& fields, std::string& error);
 
     KeptFile file{"endless run", endless::kFileName};
     endless::Fields current;

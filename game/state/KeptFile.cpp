@@ -12,10 +12,10 @@ using vela::FileUtils;
 
 constexpr size_t kSeenKept = 8;  // this run's reads and writes; older ones are long replaced
 
-KeptFile::Found readAt(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
+KeptFile::Found readAt(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     int number = 0;
     if (FileUtils::readFile(path, bytes, &number)) return KeptFile::Found::Bytes;
-    reason = FileUtils::errorText(number);
+    error = FileUtils::errorText(number);
     return number == ENOENT ? KeptFile::Found::Missing : KeptFile::Found::Unreadable;
 }
 
@@ -31,23 +31,23 @@ std::string KeptFile::sidePath(const char* suffix) const {
     return path() + suffix;
 }
 
-KeptFile::Found KeptFile::startReading(std::vector<uint8_t>& bytes, std::string& reason) {
+KeptFile::Found KeptFile::startReading(std::vector<uint8_t>& bytes, std::string& error) {
     const std::string main = path();
     if (const int removed = FileUtils::removeStaleTemporaries(main)) {
         vela::log("GameManager: removed %d temporary file(s) that unfinished saves left beside %s\n", removed,
                   main.c_str());
     }
-    const Found found = readAt(main, bytes, reason);
+    const Found found = readAt(main, bytes, error);
     unreadableMain = found == Found::Unreadable;
     return found;
 }
 
-KeptFile::Found KeptFile::readPrevious(std::vector<uint8_t>& bytes, std::string& reason) {
-    const Found found = readAt(sidePath(progress::kPreviousSuffix), bytes, reason);
+KeptFile::Found KeptFile::readPrevious(std::vector<uint8_t>& bytes, std::string& error) {
+    const Found found = readAt(sidePath(progress::kPreviousSuffix), bytes, error);
     if (found == Found::Unreadable && !unreadablePrevious) {
         unreadablePrevious = true;
         vela::log("GameManager: %s cannot be read (%s); it is left as it is\n",
-                  sidePath(progress::kPreviousSuffix).c_str(), reason.c_str());
+                  sidePath(progress::kPreviousSuffix).c_str(), error.c_str());
     }
     return found;
 }
@@ -103,7 +103,7 @@ KeptFile::Side KeptFile::keepBeside(const char* suffix, const std::vector<uint8_
         if (previous && entry == FileUtils::Entry::Unreadable) unreadablePrevious = true;
         return Side::LeftAlone;
     }
-    return FileUtils::linkOrCopy(path(), side, bytes, &error) ? Side::Kept : Side::Failed;
+    return FileUtils::linkOrCopy(path(), side, bytes, error) ? Side::Kept : Side::Failed;
 }
 
 bool KeptFile::write(const std::vector<uint8_t>& bytes) {
@@ -139,7 +139,7 @@ bool KeptFile::write(const std::vector<uint8_t>& bytes) {
             vela::log("GameManager: %s%s not kept (%s)\n", main.c_str(), progress::kPreviousSuffix, error.c_str());
         }
     }
-    if (!FileUtils::getInstance()->writeDataToFile(bytes, main, &error)) {
+    if (!FileUtils::getInstance()->writeDataToFile(bytes, main, error)) {
         vela::log("GameManager: %s not saved to %s (%s); the previous file is kept\n", label.c_str(), main.c_str(),
                   error.c_str());
         return false;

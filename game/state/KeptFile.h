@@ -28,10 +28,10 @@ class KeptFile {
 
     enum class Found { Missing, Unreadable, Bytes };
     // At start: removes what killed saves left, then reads the main file. An unreadable one
-    // refuses the saves of this run; `reason` says why it could not be read.
-    Found startReading(std::vector<uint8_t>& bytes, std::string& reason);
+    // refuses the saves of this run; `error` says why it could not be read.
+    Found startReading(std::vector<uint8_t>& bytes, std::string& error);
     // The last good file. An unreadable one is logged once and never written over.
-    Found readPrevious(std::vector<uint8_t>& bytes, std::string& reason);
+    Found readPrevious(std::vector<uint8_t>& bytes, std::string& error);
     bool mainUnreadable() const { return unreadableMain; }
 
     // What the owner made of bytes it read: deciphered and taken, or damaged.

@@ -61,7 +61,7 @@ std::string Progress::text() const {
 
 bool Progress::takeText(const std::string& text) {
     std::string reason;
-    if (!progress::parseText(text, fields, &reason)) {
+    if (!progress::parseText(text, fields, reason)) {
         vela::log("Progress: stored progress unusable (%s); ignored\n", reason.c_str());
         return false;
     }
@@ -73,8 +73,8 @@ bool Progress::takeText(const std::string& text) {
 namespace {
 
 // The enciphered text of file bytes, or false with why.
-bool cipherTextOf(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string& reason) {
-    return progress::decodeFile(bytes, cipherText, &reason);
+bool cipherTextOf(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string& error) {
+    return progress::decodeFile(bytes, cipherText, error);
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ bool Progress::needsMerge(std::string& cipherText) {
 void Progress::takeMerge(const std::string& text) {
     progress::Fields other = progress::newGameFields();
     std::string reason;
-    if (text.empty() || !progress::parseText(text, other, &reason)) {
+    if (text.empty() || !progress::parseText(text, other, reason)) {
         file.markDamaged(mergingBytes);
         return;
     }

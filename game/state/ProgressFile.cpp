@@ -21,8 +21,8 @@ void appendList(std::string& out, const int32_t* values, int count) {
     }
 }
 
-void setReason(std::string* reason, const char* text) {
-    if (reason) *reason = text;
+void setReason(std::string& error, const char* text) {
+    error = text;
 }
 
 }  // namespace
@@ -76,15 +76,15 @@ bool readNumber(const std::string& field, int32_t& value) {
     return true;
 }
 
-bool parseText(const std::string& text, Fields& fields, std::string* reason) {
+bool parseText(const std::string& text, Fields& fields, std::string& error) {
     const std::vector<std::string> sections = split(text, '#');
     if (sections.size() < 2) {
-        setReason(reason, "fewer than two sections");
+        setReason(error, "fewer than two sections");
         return false;
     }
     const std::vector<std::string> header = split(sections[0], ',');
     if (header.size() < 2) {
-        setReason(reason, "header of fewer than two fields");
+        setReason(error, "header of fewer than two fields");
         return false;
     }
 
@@ -94,7 +94,7 @@ bool parseText(const std::string& text, Fields& fields, std::string* reason) {
     if (header.size() == 3) readNumber(header[2], read.reservedCount);
     if (read.curLvlIdx < 0 || read.curLvlIdx >= kLevelCount || read.lastLevelIdx < 0 ||
         read.lastLevelIdx >= kLevelCount) {
-        setReason(reason, ("level index outside 0.." + std::to_string(kLevelCount - 1)).c_str());
+        setReason(error, ("level index outside 0.." + std::to_string(kLevelCount - 1)).c_str());
         return false;
     }
 
@@ -143,9 +143,9 @@ std::vector<uint8_t> encodeFile(const std::string& cipherText) {
     return bytes;
 }
 
-bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string* reason) {
+bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string& error) {
     if (bytes.size() < 4) {
-        setReason(reason, "file shorter than its count");
+        setReason(error, "file shorter than its count");
         return false;
     }
     const uint32_t raw = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -154,7 +154,7 @@ bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std:
     cipherText.clear();
     if (count <= 0) return true;
     if ((bytes.size() - 4) / 4 < static_cast<size_t>(count)) {
-        setReason(reason, "file shorter than its count");
+        setReason(error, "file shorter than its count");
         return false;
     }
     cipherText.reserve(static_cast<size_t>(count));
@@ -165,20 +165,20 @@ bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std:
     return true;
 }
 
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason, bool* missing) {
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, bool* missing) {
     int number = 0;
     const bool ok = vela::FileUtils::readFile(path, bytes, &number);
     if (missing) *missing = !ok && number == ENOENT;
-    if (!ok && reason) *reason = vela::FileUtils::errorText(number);
+    if (!ok) error = vela::FileUtils::errorText(number);
     return ok;
 }
 
-Stored readStored(const std::string& path, std::string& cipherText, std::string* reason,
+Stored readStored(const std::string& path, std::string& cipherText, std::string& error,
                   std::vector<uint8_t>* read) {
     std::vector<uint8_t> bytes;
     bool missing = false;
-    if (!readFile(path, bytes, reason, &missing)) return missing ? Stored::None : Stored::Unreadable;
-    const Stored stored = decodeFile(bytes, cipherText, reason) ? Stored::Text : Stored::Unusable;
+    if (!readFile(path, bytes, error, &missing)) return missing ? Stored::None : Stored::Unreadable;
+    const Stored stored = decodeFile(bytes, cipherText, error) ? Stored::Text : Stored::Unusable;
     if (read) read->swap(bytes);
     return stored;
 }

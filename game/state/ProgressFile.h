@@ -46,8 +46,8 @@ bool readNumber(const std::string& field, int32_t& value);
 
 // Applies a deciphered text onto `fields`. A text that cannot be used as a whole (fewer than two
 // sections, a header of fewer than two fields, a current or last level outside the table) changes
-// nothing and returns false with a reason. List fields beyond the last level are ignored.
-bool parseText(const std::string& text, Fields& fields, std::string* reason = nullptr);
+// nothing and returns false with a reason in `error`. List fields beyond the last level are ignored.
+bool parseText(const std::string& text, Fields& fields, std::string& error);
 
 // Merges what another save holds into `fields`: each level's status and the furthest level
 // reached rise to the higher of the two; the current level and the reserved fields stay. True
@@ -57,21 +57,21 @@ bool mergeFields(Fields& fields, const Fields& other);
 // The file bytes for an enciphered text.
 std::vector<uint8_t> encodeFile(const std::string& cipherText);
 
-// The enciphered text of a file. False (with a reason) when the file is shorter than its count
+// The enciphered text of a file. False (with a reason in `error`) when the file is shorter than its count
 // says; a count of 0 or less gives an empty text; bytes past the count are ignored.
-bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string* reason = nullptr);
+bool decodeFile(const std::vector<uint8_t>& bytes, std::string& cipherText, std::string& error);
 
-// False when the file cannot be read, with why in `reason`; `missing` tells the one case that
+// False when the file cannot be read, with why in `error`; `missing` tells the one case that
 // means there is no progress yet (nothing at the path) from every other (a folder in its place,
 // no permission, an I/O error).
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason = nullptr,
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
               bool* missing = nullptr);
 
 // What the progress file at `path` holds for the game to decipher: nothing (no file), a file that
-// cannot be read (the reason set), nothing it can use (the reason set), or the enciphered text.
+// cannot be read (`error` set), nothing it can use (`error` set), or the enciphered text.
 // Every host and the game read it this way; `bytes` gets the file as read.
 enum class Stored { None, Unreadable, Unusable, Text };
-Stored readStored(const std::string& path, std::string& cipherText, std::string* reason = nullptr,
+Stored readStored(const std::string& path, std::string& cipherText, std::string& error,
                   std::vector<uint8_t>* bytes = nullptr);
 
 // Beside the progress file: the last good file, kept at each save, and a damaged one, kept

@@ -178,8 +178,8 @@ bool playLevelAt(int index) {
     return ::playLevelAt(index);
 }
 
-bool playLevelCode(const std::string& code, std::string& why) {
-    return ::playLevelCode(code, why);
+bool playLevelCode(const std::string& code, std::string& error) {
+    return ::playLevelCode(code, error);
 }
 
 void soundsArrived() {

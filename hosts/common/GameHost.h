@@ -105,8 +105,8 @@ bool playLevel(const Level& level);
 // changed, for an index outside the table.
 bool playLevelAt(int index);
 // The level of a level code, played outside the progress (solving it opens nothing); what the
-// hosts' --level CODE and the page's #level=CODE do. False, with why in one line, for a bad code.
-bool playLevelCode(const std::string& code, std::string& why);
+// hosts' --level CODE and the page's #level=CODE do. False, with why in one line in `error`, for a bad code.
+bool playLevelCode(const std::string& code, std::string& error);
 
 // 2. Sounds asked for before their files or the audio output were there can play now: music
 // that is on and not playing starts. The settings are left as they are.

@@ -124,7 +124,7 @@ bool Window::open(const std::string& title, int frameWidth, int frameHeight,
 
     auto renderer = std::make_unique<vela::GLRenderer>();
     std::string reason;
-    if (!renderer->init(&reason)) {
+    if (!renderer->init(reason)) {
         error = "the GL renderer cannot start: " + reason;
         return false;
     }
@@ -181,7 +181,7 @@ bool Window::ensureTarget() {
     if (_targetFailed) return false;
     _targetFailed = true;
     std::string error;
-    _program = vela::buildGLProgram(kVertexShader, kFragmentShader, &error);
+    _program = vela::buildGLProgram(kVertexShader, kFragmentShader, error);
     if (!_program) {
         SDL_Log("lanes: the window's shader does not build: %s", error.c_str());
         return false;

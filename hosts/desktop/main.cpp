@@ -217,7 +217,7 @@ class FrameLoop {
         std::vector<uint8_t> pixels;
         std::string reason;
         if (!_window.readFrame(pixels) || !vela::writePng(_options.shotPath, pixels.data(), _options.frameWidth,
-                                                          _options.frameHeight, &reason)) {
+                                                          _options.frameHeight, reason)) {
             std::fprintf(stderr, "lanes: cannot save the frame to %s %s\n", _options.shotPath.c_str(),
                          reason.c_str());
             _status = 1;

@@ -243,7 +243,7 @@ bool Driver::execute(const Command& command, std::ostream& out, std::string& err
             }
             _options.frameWidth = width;
             _options.frameHeight = height;
-            if (_target && !_target->resize(width, height, &reason)) return fail("frame: " + reason);
+            if (_target && !_target->resize(width, height, reason)) return fail("frame: " + reason);
             advanceFrames(1);
             return true;
         }
@@ -298,10 +298,10 @@ bool Driver::runLines(std::istream& script, std::ostream& out, std::string& erro
 
 bool Driver::makeRenderer(std::string& error) {
     _target = vela::OffscreenTarget::create(_options.frameWidth, _options.frameHeight,
-                                            vela::GLView::getGLContextAttrs(), &error);
+                                            vela::GLView::getGLContextAttrs(), error);
     if (!_target) return false;
     auto renderer = std::make_unique<vela::GLRenderer>();
-    if (!renderer->init(&error)) return false;
+    if (!renderer->init(error)) return false;
     _renderer = std::move(renderer);
     return true;
 }
@@ -355,7 +355,7 @@ bool Driver::writeShot(const std::string& path, std::string& error) {
     }
     // Opaque frames only: a screenshot shows what the screen shows.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    return vela::writePng(path, pixels.data(), _options.frameWidth, _options.frameHeight, &error);
+    return vela::writePng(path, pixels.data(), _options.frameWidth, _options.frameHeight, error);
 }
 
 std::string Driver::getStatsLine() const {

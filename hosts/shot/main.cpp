@@ -135,10 +135,10 @@ int shoot(const Options& options) {
     GameApplication* app = GameApplication::createInstance();
     host::prepareGame(*app, options.frameWidth, options.frameHeight);
     run.target = vela::OffscreenTarget::create(options.frameWidth, options.frameHeight,
-                                               vela::GLView::getGLContextAttrs(), &error);
+                                               vela::GLView::getGLContextAttrs(), error);
     if (!run.target) return fail("no offscreen GL to draw with: " + error, 1);
     run.renderer = std::make_unique<vela::GLRenderer>();
-    if (!run.renderer->init(&error)) return fail("the GL renderer cannot start: " + error, 1);
+    if (!run.renderer->init(error)) return fail("the GL renderer cannot start: " + error, 1);
     host::useRenderer(run.renderer.get());
     if (!host::launchGame(*app, false, error)) return fail(error, 1);
     if (!host::gameArtworkComplete()) return fail("the artwork in '" + assets + "' is incomplete or damaged", 1);
@@ -151,7 +151,7 @@ int shoot(const Options& options) {
     std::vector<uint8_t> pixels;
     if (!run.target->readPixels(pixels)) return fail("cannot read the frame back", 1);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the screen shows no alpha
-    if (!vela::writePng(options.outPath, pixels.data(), options.frameWidth, options.frameHeight, &error)) {
+    if (!vela::writePng(options.outPath, pixels.data(), options.frameWidth, options.frameHeight, error)) {
         return fail(error, 1);
     }
     // 7. The shutdown, in Run's destructor.

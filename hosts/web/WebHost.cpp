@@ -83,7 +83,7 @@ bool WebHost::start(std::string& error) {
     }
     auto renderer = std::make_unique<vela::GLRenderer>();
     std::string reason;
-    if (!renderer->init(&reason)) {
+    if (!renderer->init(reason)) {
         error = "the WebGL renderer cannot start: " + reason;
         return false;
     }

@@ -32,7 +32,7 @@ TEST(AtlasCipher, RoundTripKeepsEveryPixelAndIsReproducible) {
         std::vector<uint8_t> out;
         int ow = 0, oh = 0;
         std::string error;
-        ASSERT_TRUE(vela::atlas::decode(file, kKey, out, ow, oh, &error)) << error;
+        ASSERT_TRUE(vela::atlas::decode(file, kKey, out, ow, oh, error)) << error;
         EXPECT_EQ(ow, w);
         EXPECT_EQ(oh, h);
         EXPECT_EQ(out, px);
@@ -59,7 +59,7 @@ TEST(AtlasCipher, WrongKeyIsRefusedWithoutTouchingTheOutput) {
         std::vector<uint8_t> out{1, 2, 3};
         int w = -1, h = -1;
         std::string error;
-        EXPECT_FALSE(vela::atlas::decode(file, wrong, out, w, h, &error)) << "part " << part;
+        EXPECT_FALSE(vela::atlas::decode(file, wrong, out, w, h, error)) << "part " << part;
         EXPECT_NE(error.find("key"), std::string::npos) << error;
         EXPECT_EQ(error.find("89abcdef"), std::string::npos);
         EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3}));
@@ -86,7 +86,7 @@ TEST(AtlasCipher, DamagedFilesAreRefused) {
         std::vector<uint8_t> out;
         int w = 0, h = 0;
         std::string error;
-        EXPECT_FALSE(vela::atlas::decode(bad[i], kKey, out, w, h, &error)) << "case " << i;
+        EXPECT_FALSE(vela::atlas::decode(bad[i], kKey, out, w, h, error)) << "case " << i;
         EXPECT_FALSE(error.empty()) << "case " << i;
     }
 }

@@ -48,13 +48,13 @@ TEST(BuiltAssets, TileAtlasOpensWithTheBuildKeyOnlyAndHoldsARaisedBlock) {
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         std::string error;
-        ASSERT_TRUE(vela::atlas::decode(file, kBuildKey, rgba, w, h, &error)) << error;
+        ASSERT_TRUE(vela::atlas::decode(file, kBuildKey, rgba, w, h, error)) << error;
 
         vela::atlas::Key wrong = kBuildKey;
         wrong.part[2] += 1;
         std::vector<uint8_t> ignored;
         int iw, ih;
-        EXPECT_FALSE(vela::atlas::decode(file, wrong, ignored, iw, ih, &error));
+        EXPECT_FALSE(vela::atlas::decode(file, wrong, ignored, iw, ih, error));
 
         const std::vector<uint8_t> plistBytes = readFile(root + "/Tile.plist");
         const std::string plist(plistBytes.begin(), plistBytes.end());

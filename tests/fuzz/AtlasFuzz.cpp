@@ -19,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int width = 0, height = 0;
     std::string error;
     const std::vector<uint8_t> raw(data, data + size);
-    if (vela::atlas::decode(raw, kKey, rgba, width, height, &error)) {
+    if (vela::atlas::decode(raw, kKey, rgba, width, height, error)) {
         FUZZ_CHECK(rgba.size() == static_cast<size_t>(width) * height * 4);
     }
     if (size < 8) return 0;
     const std::vector<uint8_t> body(data + 8, data + size);
     const std::vector<uint8_t> file = vela::atlas::seal(get32(data), get32(data + 4), body, kKey);
-    if (!vela::atlas::decode(file, kKey, rgba, width, height, &error)) {
+    if (!vela::atlas::decode(file, kKey, rgba, width, height, error)) {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> again = vela::atlas::encode(rgba.data(), width, height, kKey);
     std::vector<uint8_t> back;
     int w2 = 0, h2 = 0;
-    FUZZ_CHECK(vela::atlas::decode(again, kKey, back, w2, h2, nullptr));
+    FUZZ_CHECK(vela::atlas::decode(again, kKey, back, w2, h2, error));
     FUZZ_CHECK(back == rgba && w2 == width && h2 == height);
     return 0;
 }

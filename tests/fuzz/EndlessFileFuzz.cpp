@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     endless::Fields fields;
     fields.level = 77;
     std::string reason;
-    if (!endless::parseText(text, fields, &reason)) {
+    if (!endless::parseText(text, fields, reason)) {
         FUZZ_CHECK(!reason.empty());
         FUZZ_CHECK(fields.level == 77 && !fields.lastPlayed);
         return 0;

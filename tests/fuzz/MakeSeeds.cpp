@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
     const std::string file = read(assets / "iphone" / "Tile.pvr.ccz");
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
-    if (!vela::atlas::decode(std::vector<uint8_t>(file.begin(), file.end()), key, rgba, width, height,
-                             nullptr)) {
+    std::string error;
+    if (!vela::atlas::decode(std::vector<uint8_t>(file.begin(), file.end()), key, rgba, width, height, error)) {
         std::cerr << "lanes-fuzz-seeds: the built atlas does not read with the build's key\n";
         return 1;
     }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     vela::plist::Node root;
     std::string error;
-    if (!vela::plist::parse(text, root, &error)) FUZZ_CHECK(!error.empty());
+    if (!vela::plist::parse(text, root, error)) FUZZ_CHECK(!error.empty());
 
     auto* frames = vela::SpriteFrameCache::getInstance();
     frames->removeSpriteFrames();

@@ -14,7 +14,8 @@ const std::string kWrongKey = "0123456789abcdef";
 
 void readText(const std::string& plain) {
     progress::Fields fields = progress::newGameFields();
-    if (progress::parseText(plain, fields)) {
+    std::string error;
+    if (progress::parseText(plain, fields, error)) {
         FUZZ_CHECK(fields.curLvlIdx >= 0 && fields.curLvlIdx < kLevelCount);
         FUZZ_CHECK(fields.lastLevelIdx >= 0 && fields.lastLevelIdx < kLevelCount);
     }
@@ -25,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool asFile = data[0] & 1;
     const std::vector<uint8_t> rest(data + 1, data + size);
-    std::string cipherText;
+    std::string cipherText, error;
     if (asFile) {
-        if (!progress::decodeFile(rest, cipherText)) return 0;
+        if (!progress::decodeFile(rest, cipherText, error)) return 0;
         FUZZ_CHECK(progress::encodeFile(cipherText).size() == 4 * (cipherText.size() + 1));
         if (auto plain = lanes::host::decryptText(kRightKey, cipherText)) readText(*plain);
         FUZZ_CHECK(!lanes::host::decryptText(kWrongKey, cipherText) || cipherText.empty());
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto sealed = lanes::host::encryptText(kRightKey, plain);
     FUZZ_CHECK(sealed.has_value());
     const std::vector<uint8_t> file = progress::encodeFile(*sealed);
-    FUZZ_CHECK(progress::decodeFile(file, cipherText));
+    FUZZ_CHECK(progress::decodeFile(file, cipherText, error));
     FUZZ_CHECK(cipherText == *sealed);
     const auto opened = lanes::host::decryptText(kRightKey, cipherText);
     FUZZ_CHECK(opened && *opened == plain);

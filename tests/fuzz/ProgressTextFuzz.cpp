@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     progress::Fields fields = progress::newGameFields();
     std::string reason;
-    if (!progress::parseText(text, fields, &reason)) {
+    if (!progress::parseText(text, fields, reason)) {
         FUZZ_CHECK(!reason.empty());
         return 0;
     }
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(fields.lastLevelIdx >= 0 && fields.lastLevelIdx < kLevelCount);
     const std::string written = progress::formatText(fields);
     progress::Fields again = progress::newGameFields();
-    FUZZ_CHECK(progress::parseText(written, again));
+    FUZZ_CHECK(progress::parseText(written, again, reason));
     FUZZ_CHECK(progress::formatText(again) == written);
     return 0;
 }

@@ -32,10 +32,10 @@ float polygonArea(const Vec2 (&p)[4]) {
 
 TEST(EdgeFeather, SlantedEdgesRampAndKeepTheirArea) {
     std::string error;
-    auto target = OffscreenTarget::create(kSize, kSize, GLContextAttrs{}, &error);
+    auto target = OffscreenTarget::create(kSize, kSize, GLContextAttrs{}, error);
     ASSERT_TRUE(target) << error;
     GLRenderer renderer;
-    ASSERT_TRUE(renderer.init(&error)) << error;
+    ASSERT_TRUE(renderer.init(error)) << error;
 
     // Lane-strip shape: a rectangle skewed 63.3 degrees in x and -27 in y, as the play scene has it.
     const float kx = std::tan(63.3f * 3.14159265f / 180), ky = std::tan(-27.0f * 3.14159265f / 180);

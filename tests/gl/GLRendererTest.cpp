@@ -35,9 +35,9 @@ class GLRendererTest : public ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        target = OffscreenTarget::create(kWidth, kHeight, GLContextAttrs{}, &error);
+        target = OffscreenTarget::create(kWidth, kHeight, GLContextAttrs{}, error);
         ASSERT_TRUE(target) << error;
-        ASSERT_TRUE(renderer.init(&error)) << error;
+        ASSERT_TRUE(renderer.init(error)) << error;
         list.frameWidth = kWidth;
         list.frameHeight = kHeight;
         list.clearColor = {10, 20, 30, 255};
@@ -256,7 +256,8 @@ TEST_F(GLRendererTest, GreyTexturesKeepTwoBytesATexelAndDrawAsRGBA) {
 }
 
 TEST_F(GLRendererTest, ResizedTargetReadsBackTopRowFirst) {
-    ASSERT_TRUE(target->resize(8, 4));
+    std::string error;
+    ASSERT_TRUE(target->resize(8, 4, error)) << error;
     list.frameWidth = 8;
     list.frameHeight = 4;
     list.add(makeQuad(0, 3, 8, 1, {255, 0, 0, 255}));  // the top pixel row in GL's bottom-left frame
@@ -296,14 +297,14 @@ TEST(OffscreenTargetTest, GivesTheDepthAndStencilAskedFor) {
         attrs.depthBits = c.depth;
         attrs.stencilBits = c.stencil;
         std::string error;
-        auto target = OffscreenTarget::create(8, 4, attrs, &error);
+        auto target = OffscreenTarget::create(8, 4, attrs, error);
         ASSERT_TRUE(target) << error;
         GLint depthBits = -1, stencilBits = -1;
         glGetIntegerv(GL_DEPTH_BITS, &depthBits);
         glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
         EXPECT_EQ(depthBits > 0, c.depth > 0) << depthBits;
         EXPECT_EQ(stencilBits > 0, c.stencil > 0) << stencilBits;
-        ASSERT_TRUE(target->resize(4, 2, &error)) << error;  // the attachments are made again
+        ASSERT_TRUE(target->resize(4, 2, error)) << error;  // the attachments are made again
         glGetIntegerv(GL_DEPTH_BITS, &depthBits);
         EXPECT_EQ(depthBits > 0, c.depth > 0) << depthBits;
         std::vector<uint8_t> rgba;
@@ -314,7 +315,7 @@ TEST(OffscreenTargetTest, GivesTheDepthAndStencilAskedFor) {
 
 TEST(GLProgramTest, BuildsFromGoodSourcesAndNamesWhatFails) {
     std::string error;
-    auto target = OffscreenTarget::create(4, 4, GLContextAttrs{}, &error);
+    auto target = OffscreenTarget::create(4, 4, GLContextAttrs{}, error);
     ASSERT_TRUE(target) << error;
     const char* vertex =
         "attribute vec2 a_position;\nvarying vec2 v_uv;\n"
@@ -326,7 +327,7 @@ TEST(GLProgramTest, BuildsFromGoodSourcesAndNamesWhatFails) {
     const char* unmatched =
         "precision mediump float;\nvarying vec3 v_other;\n"
         "void main() { gl_FragColor = vec4(v_other, 1.0); }";
-    const uint32_t program = buildGLProgram(vertex, fragment, &error);
+    const uint32_t program = buildGLProgram(vertex, fragment, error);
     EXPECT_NE(program, 0u) << error;
     EXPECT_EQ(glIsProgram(program), GL_TRUE);
     glDeleteProgram(program);
@@ -340,10 +341,9 @@ TEST(GLProgramTest, BuildsFromGoodSourcesAndNamesWhatFails) {
          {Case{"not glsl", fragment, "vertex shader: "}, Case{vertex, "not glsl", "fragment shader: "},
           Case{vertex, unmatched, "shader link: "}}) {
         error.clear();
-        EXPECT_EQ(buildGLProgram(c.vertex, c.fragment, &error), 0u) << c.says;
+        EXPECT_EQ(buildGLProgram(c.vertex, c.fragment, error), 0u) << c.says;
         EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
     }
-    EXPECT_EQ(buildGLProgram("not glsl", fragment), 0u);  // no error text wanted
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(PngWriter, WrittenImageReadsBackExactlyWithAlpha) {
                                        1,   2, 3, 4,   250, 251, 252, 253, 9, 99, 199, 255};
     const std::string path = (dir / "shot.png").string();
     std::string error;
-    ASSERT_TRUE(vela::writePng(path, rgba.data(), w, h, &error)) << error;
+    ASSERT_TRUE(vela::writePng(path, rgba.data(), w, h, error)) << error;
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 
     int rw = 0, rh = 0, channels = 0;
@@ -45,11 +45,11 @@ TEST(PngWriter, FailuresNameThePathAndLeaveNoFile) {
     const uint8_t pixel[4] = {1, 2, 3, 4};
     std::string error;
     const std::string missingDir = (dir / "no-such-dir" / "shot.png").string();
-    EXPECT_FALSE(vela::writePng(missingDir, pixel, 1, 1, &error));
+    EXPECT_FALSE(vela::writePng(missingDir, pixel, 1, 1, error));
     EXPECT_NE(error.find(missingDir), std::string::npos) << error;
 
     const std::string empty = (dir / "empty.png").string();
-    EXPECT_FALSE(vela::writePng(empty, pixel, 0, 1, &error));
+    EXPECT_FALSE(vela::writePng(empty, pixel, 0, 1, error));
     EXPECT_FALSE(fs::exists(empty));
     EXPECT_TRUE(vela::encodePng(nullptr, 4, 4).empty());
     fs::remove_all(dir);

@@ -179,10 +179,10 @@ TEST_F(SpriteOutlineTest, MirroredOutlinesStayCounterClockwiseAndMirrored) {
 TEST_F(SpriteOutlineTest, DrawnThroughGLTheOutlineGivesTheRectanglesPicture) {
     constexpr int kW = 160, kH = 120;
     std::string error;
-    auto target = OffscreenTarget::create(kW, kH, GLContextAttrs{}, &error);
+    auto target = OffscreenTarget::create(kW, kH, GLContextAttrs{}, error);
     ASSERT_TRUE(target) << error;
     GLRenderer renderer;
-    ASSERT_TRUE(renderer.init(&error)) << error;
+    ASSERT_TRUE(renderer.init(error)) << error;
 
     struct Placement {
         Rect frame;

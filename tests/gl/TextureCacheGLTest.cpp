@@ -38,16 +38,16 @@ Quad quadAt(float x, const Texture2D* texture) {
 // once), so that no CPU copies wait for the first frame side by side.
 TEST(TextureCacheGL, HandsEachTextureToTheRendererAsItLoads) {
     std::string error;
-    auto target = OffscreenTarget::create(32, 16, GLContextAttrs{}, &error);
+    auto target = OffscreenTarget::create(32, 16, GLContextAttrs{}, error);
     ASSERT_TRUE(target) << error;
     GLRenderer renderer;
-    ASSERT_TRUE(renderer.init(&error)) << error;
+    ASSERT_TRUE(renderer.init(error)) << error;
 
     std::string pattern = (fs::temp_directory_path() / "lanes-gl-cache-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
     const uint8_t blue[4] = {0, 0, 255, 255}, green[4] = {0, 255, 0, 255};
-    ASSERT_TRUE(writePng((dir / "early.png").string(), blue, 1, 1));
-    ASSERT_TRUE(writePng((dir / "late.png").string(), green, 1, 1));
+    ASSERT_TRUE(writePng((dir / "early.png").string(), blue, 1, 1, error)) << error;
+    ASSERT_TRUE(writePng((dir / "late.png").string(), green, 1, 1, error)) << error;
     FileUtils* files = FileUtils::getInstance();
     files->reset();
     const std::vector<std::string> searchPaths{dir.string()};
@@ -91,10 +91,10 @@ TEST(TextureCacheGL, HandsEachTextureToTheRendererAsItLoads) {
 // the pixels, which go to the GPU right after.
 TEST(TextureCacheGL, SheetFramesFindTheirOutlinesBeforeTheRendererTakesThePixels) {
     std::string error;
-    auto target = OffscreenTarget::create(16, 16, GLContextAttrs{}, &error);
+    auto target = OffscreenTarget::create(16, 16, GLContextAttrs{}, error);
     ASSERT_TRUE(target) << error;
     GLRenderer renderer;
-    ASSERT_TRUE(renderer.init(&error)) << error;
+    ASSERT_TRUE(renderer.init(error)) << error;
 
     std::string pattern = (fs::temp_directory_path() / "lanes-gl-sheet-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
@@ -102,7 +102,7 @@ TEST(TextureCacheGL, SheetFramesFindTheirOutlinesBeforeTheRendererTakesThePixels
     std::vector<uint8_t> rgba(64 * 64 * 4, 0);
     for (int y = 28; y < 36; ++y)
         for (int x = 28; x < 36; ++x) rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 255;
-    ASSERT_TRUE(writePng((dir / "sheet.png").string(), rgba.data(), 64, 64));
+    ASSERT_TRUE(writePng((dir / "sheet.png").string(), rgba.data(), 64, 64, error)) << error;
     {
         std::ofstream plist(dir / "sheet.plist");
         // The same frame four times over: outlines are read for twice the texture's area, no more.

@@ -153,9 +153,9 @@ TEST_F(GameSeam, StoredProgressTextIsTheFilesEncipheredText) {
     launch();  // a new game saves at once
     const fs::path file = fs::path(options_.dataDir) / progress::kFileName;
     std::vector<uint8_t> bytes;
-    ASSERT_TRUE(progress::readFile(file.string(), bytes));
-    std::string expected;
-    ASSERT_TRUE(progress::decodeFile(bytes, expected));
+    std::string expected, error;
+    ASSERT_TRUE(progress::readFile(file.string(), bytes, error)) << error;
+    ASSERT_TRUE(progress::decodeFile(bytes, expected, error)) << error;
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(lanes::host::storedProgressText(options_.dataDir), expected);
     EXPECT_EQ(lanes::host::storedProgressText(options_.dataDir + "/"), expected);

@@ -157,10 +157,10 @@ TEST(FramesOnDemand, AStillScreenShowsWhatAFullRedrawShows) {
     World world(kW, kH);
     std::string error;
     auto target = vela::OffscreenTarget::create(static_cast<int>(kW), static_cast<int>(kH),
-                                                vela::GLView::getGLContextAttrs(), &error);
+                                                vela::GLView::getGLContextAttrs(), error);
     ASSERT_NE(target, nullptr) << error;
     vela::GLRenderer renderer;
-    ASSERT_TRUE(renderer.init(&error)) << error;
+    ASSERT_TRUE(renderer.init(error)) << error;
     Director* director = Director::getInstance();
     director->setRenderer(&renderer);
     world.progressTo(12);

@@ -270,10 +270,10 @@ const Session kSessions[] = {
 // once it rests; with a kept buffer most frames draw only a part, without one every frame is whole.
 TEST(PartialRedraw, EveryDrawnFrameEqualsAFullRedraw) {
     std::string error;
-    auto target = vela::OffscreenTarget::create(kW, kH, vela::GLView::getGLContextAttrs(), &error);
+    auto target = vela::OffscreenTarget::create(kW, kH, vela::GLView::getGLContextAttrs(), error);
     ASSERT_NE(target, nullptr) << error;
     vela::GLRenderer gl;
-    ASSERT_TRUE(gl.init(&error)) << error;
+    ASSERT_TRUE(gl.init(error)) << error;
     SecondBuffer full;
     ASSERT_TRUE(full.complete);
     target->makeCurrent();

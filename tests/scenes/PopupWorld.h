@@ -55,14 +55,15 @@ class World : public lanes_test::SceneWorld {
     // The endless run's file as text, "<no file>" when there is none.
     std::string storedEndless() const {
         std::vector<uint8_t> bytes;
-        if (!progress::readFile((dir() / "data" / endless::kFileName).string(), bytes)) return "<no file>";
+        std::string error;
+        if (!progress::readFile((dir() / "data" / endless::kFileName).string(), bytes, error)) return "<no file>";
         return std::string(bytes.begin(), bytes.end());
     }
     std::string storedProgress() const {
         std::vector<uint8_t> bytes;
-        if (!progress::readFile((dir() / "data" / progress::kFileName).string(), bytes)) return "<no file>";
-        std::string cipher;
-        if (!progress::decodeFile(bytes, cipher)) return "<unreadable>";
+        std::string cipher, error;
+        if (!progress::readFile((dir() / "data" / progress::kFileName).string(), bytes, error)) return "<no file>";
+        if (!progress::decodeFile(bytes, cipher, error)) return "<unreadable>";
         return lanes::host::decryptText(LANES_PROGRESS_KEY, cipher).value_or("<does not decipher>");
     }
 

@@ -77,14 +77,15 @@ class GameFixture : public testing::Test {
 
     std::vector<uint8_t> fileBytes() const {
         std::vector<uint8_t> bytes;
-        progress::readFile(progressPath(), bytes);
+        std::string error;
+        progress::readFile(progressPath(), bytes, error);
         return bytes;
     }
 
     // The plain text in the progress file, deciphered as the host would.
     std::string storedText() const {
-        std::string cipher;
-        if (!progress::decodeFile(fileBytes(), cipher)) return "<unreadable>";
+        std::string cipher, error;
+        if (!progress::decodeFile(fileBytes(), cipher, error)) return "<unreadable>";
         return lanes::host::decryptText(LANES_PROGRESS_KEY, cipher).value_or("<does not decipher>");
     }
 

@@ -20,7 +20,8 @@ class KeepSaves : public GameFixture {
     std::string side(const char* suffix) const { return progressPath() + suffix; }
     std::vector<uint8_t> bytesOf(const std::string& path) const {
         std::vector<uint8_t> bytes;
-        progress::readFile(path, bytes);
+        std::string error;
+        progress::readFile(path, bytes, error);
         return bytes;
     }
     // Plays on to `level` and saves, as solving a level does.
@@ -54,8 +55,8 @@ class KeepSaves : public GameFixture {
     }
     // The plain text of any of the three files, as the host deciphers it.
     std::string textAt(const std::string& path) const {
-        std::string cipher;
-        if (!progress::decodeFile(bytesOf(path), cipher)) return "<unreadable>";
+        std::string cipher, error;
+        if (!progress::decodeFile(bytesOf(path), cipher, error)) return "<unreadable>";
         return lanes::host::decryptText(LANES_PROGRESS_KEY, cipher).value_or("<does not decipher>");
     }
     static std::vector<uint8_t> flipped(std::vector<uint8_t> bytes) {

@@ -19,8 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool writeDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+bool writeDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     return vela::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+
+// The same where the test needs no reason.
+bool writeDurably(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::string error;
+    return writeDurably(path, bytes, error);
 }
 
 std::string zeros(int n) {
@@ -49,7 +55,8 @@ class TempDir {
 
 std::vector<uint8_t> bytesOf(const std::string& path) {
     std::vector<uint8_t> bytes;
-    EXPECT_TRUE(progress::readFile(path, bytes)) << path;
+    std::string error;
+    EXPECT_TRUE(progress::readFile(path, bytes, error)) << path << ": " << error;
     return bytes;
 }
 
@@ -66,7 +73,8 @@ TEST(ProgressText, NewGameIsFourCharactersALevelAndReadsBack) {
     read.levelStatus[0] = 2;
     read.levelStatus[kLevelCount - 1] = 2;
     read.reservedFlags[3] = true;
-    ASSERT_TRUE(progress::parseText(text, read));
+    std::string error;
+    ASSERT_TRUE(progress::parseText(text, read, error)) << error;
     EXPECT_EQ(progress::formatText(read), text);
 }
 
@@ -83,7 +91,8 @@ TEST(ProgressText, FormatsCurrentProgress) {
     EXPECT_EQ(text.substr(text.size() - 4), ",0,1");
 
     progress::Fields back;
-    ASSERT_TRUE(progress::parseText(text, back));
+    std::string error;
+    ASSERT_TRUE(progress::parseText(text, back, error)) << error;
     EXPECT_EQ(progress::formatText(back), text);
 }
 
@@ -171,7 +180,8 @@ TEST(ProgressText, HeaderAndListVariants) {
     };
     for (const Case& c : cases) {
         progress::Fields f = startingFields();
-        ASSERT_TRUE(progress::parseText(c.text, f)) << c.text;
+        std::string error;
+        ASSERT_TRUE(progress::parseText(c.text, f, error)) << c.text << ": " << error;
         EXPECT_EQ(f.curLvlIdx, c.cur) << c.text;
         EXPECT_EQ(f.lastLevelIdx, c.last) << c.text;
         EXPECT_EQ(f.reservedCount, c.reserved) << c.text;
@@ -181,7 +191,8 @@ TEST(ProgressText, HeaderAndListVariants) {
         EXPECT_EQ(f.reservedFlags[kLevelCount - 1], c.flagLast != 0) << c.text;
     }
     progress::Fields f = startingFields();
-    ASSERT_TRUE(progress::parseText("0,0,0#" + zeros(kLevelCount - 1) + ",2,2,2#" + zeros(kLevelCount), f));
+    std::string error;
+    ASSERT_TRUE(progress::parseText("0,0,0#" + zeros(kLevelCount - 1) + ",2,2,2#" + zeros(kLevelCount), f, error));
     EXPECT_EQ(f.levelStatus[kLevelCount - 1], 2);
 }
 
@@ -200,7 +211,7 @@ TEST(ProgressText, UnusableTextChangesNothing) {
     for (const std::string& text : texts) {
         progress::Fields f = startingFields();
         std::string reason;
-        EXPECT_FALSE(progress::parseText(text, f, &reason)) << text;
+        EXPECT_FALSE(progress::parseText(text, f, reason)) << text;
         EXPECT_FALSE(reason.empty());
         EXPECT_EQ(progress::formatText(f), progress::formatText(startingFields())) << text;
     }
@@ -224,7 +235,8 @@ TEST(ProgressFileFormat, CountThenMaskedSignExtendedBytes) {
         EXPECT_EQ(v[3], upper);
     }
     std::string back;
-    ASSERT_TRUE(progress::decodeFile(bytes, back));
+    std::string error;
+    ASSERT_TRUE(progress::decodeFile(bytes, back, error)) << error;
     EXPECT_EQ(back, text);
 }
 
@@ -254,7 +266,7 @@ TEST(ProgressFileFormat, ShortFilesAndOddCounts) {
     for (const Case& c : cases) {
         std::string text = "left over";
         std::string reason;
-        EXPECT_EQ(progress::decodeFile(c.bytes, text, &reason), c.ok) << c.name;
+        EXPECT_EQ(progress::decodeFile(c.bytes, text, reason), c.ok) << c.name;
         if (c.ok)
             EXPECT_EQ(text, c.text) << c.name;
         else
@@ -265,8 +277,8 @@ TEST(ProgressFileFormat, ShortFilesAndOddCounts) {
 TEST(DurableWrite, ReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
     const std::string path = dir.file(progress::kFileName);
-    ASSERT_TRUE(writeDurably(path, {1, 2, 3}, nullptr));
-    ASSERT_TRUE(writeDurably(path, {4, 5}, nullptr));
+    ASSERT_TRUE(writeDurably(path, {1, 2, 3}));
+    ASSERT_TRUE(writeDurably(path, {4, 5}));
     EXPECT_EQ(bytesOf(path), (std::vector<uint8_t>{4, 5}));
     EXPECT_EQ(dir.names(), std::vector<std::string>{progress::kFileName});
 }
@@ -275,22 +287,22 @@ TEST(DurableWrite, CrashBeforeTheRenameKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.file(progress::kFileName);
     const std::vector<uint8_t> old = progress::encodeFile("old progress");
-    ASSERT_TRUE(writeDurably(path, old, nullptr));
+    ASSERT_TRUE(writeDurably(path, old));
 
     // The child dies between the flushed temporary file and the rename, as in a power cut.
     EXPECT_EXIT(
         {
             vela::FileUtils::setBeforeRenameHookForTesting([] { _exit(3); });
-            writeDurably(path, progress::encodeFile("new progress"), nullptr);
+            writeDurably(path, progress::encodeFile("new progress"));
         },
         testing::ExitedWithCode(3), "");
 
-    std::string text;
-    ASSERT_TRUE(progress::decodeFile(bytesOf(path), text));
+    std::string text, error;
+    ASSERT_TRUE(progress::decodeFile(bytesOf(path), text, error)) << error;
     EXPECT_EQ(text, "old progress");
     // The next save goes through over the leftover temporary file.
-    ASSERT_TRUE(writeDurably(path, progress::encodeFile("next"), nullptr));
-    ASSERT_TRUE(progress::decodeFile(bytesOf(path), text));
+    ASSERT_TRUE(writeDurably(path, progress::encodeFile("next")));
+    ASSERT_TRUE(progress::decodeFile(bytesOf(path), text, error)) << error;
     EXPECT_EQ(text, "next");
 }
 
@@ -299,7 +311,7 @@ TEST(DurableWrite, CrashBeforeTheRenameKeepsTheOldFile) {
     rlimit limit{bytes, bytes};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string error;
-    const bool ok = writeDurably(path, progress::encodeFile(std::string(100, 'x')), &error);
+    const bool ok = writeDurably(path, progress::encodeFile(std::string(100, 'x')), error);
     std::fprintf(stderr, "%s\n", error.c_str());
     _exit(ok ? 0 : 4);
 }
@@ -308,7 +320,7 @@ TEST(DurableWrite, FullDiskKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.file(progress::kFileName);
     const std::vector<uint8_t> old = progress::encodeFile("old");
-    ASSERT_TRUE(writeDurably(path, old, nullptr));
+    ASSERT_TRUE(writeDurably(path, old));
 
     // A file-size limit makes the write fail the way a full disk does (EFBIG instead of ENOSPC).
     EXPECT_EXIT(writeWithFileSizeLimit(path, 200), testing::ExitedWithCode(4),
@@ -321,21 +333,21 @@ TEST(DurableWrite, FullDiskKeepsTheOldFile) {
 TEST(DurableWrite, UnwritablePlacesFailCleanly) {
     TempDir dir;
     const std::string blocker = dir.file("not-a-dir");
-    ASSERT_TRUE(writeDurably(blocker, {1}, nullptr));
+    ASSERT_TRUE(writeDurably(blocker, {1}));
     const std::string paths[] = {
         dir.file("missing/usr-data-2020.db"),
         blocker + "/usr-data-2020.db",
     };
     for (const std::string& path : paths) {
         std::string error;
-        EXPECT_FALSE(writeDurably(path, {1, 2}, &error)) << path;
+        EXPECT_FALSE(writeDurably(path, {1, 2}, error)) << path;
         EXPECT_NE(error.find("temporary file"), std::string::npos) << error;
     }
     // A directory standing where the file belongs: the rename fails, nothing is left behind.
     const std::string dirTarget = dir.file("taken");
     fs::create_directory(dirTarget);
     std::string error;
-    EXPECT_FALSE(writeDurably(dirTarget, {1}, &error));
+    EXPECT_FALSE(writeDurably(dirTarget, {1}, error));
     EXPECT_NE(error.find("replace"), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(dirTarget + ".tmp"));
 }

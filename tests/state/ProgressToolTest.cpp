@@ -52,8 +52,9 @@ class ProgressTool : public testing::Test {
     // The plain text stored in a file, deciphered with the build's key as the game's host would.
     static std::string storedText(const std::string& file) {
         std::vector<uint8_t> bytes;
-        std::string cipher;
-        if (!progress::readFile(file, bytes) || !progress::decodeFile(bytes, cipher)) return "<unreadable>";
+        std::string cipher, error;
+        if (!progress::readFile(file, bytes, error) || !progress::decodeFile(bytes, cipher, error))
+            return "<unreadable>";
         return lanes::host::decryptText(LANES_PROGRESS_KEY, cipher).value_or("<does not decipher>");
     }
 

@@ -11,7 +11,8 @@ inline bool writeSilentOgg(const std::string& path, float seconds) {
     sound::Pcm pcm;
     pcm.rate = 22050;
     pcm.samples.assign(static_cast<size_t>(seconds * pcm.rate), 0.0f);
-    const std::vector<uint8_t> bytes = sound::encodeVorbis(pcm, 0.1f, "silence", nullptr);
+    std::string error;
+    const std::vector<uint8_t> bytes = sound::encodeVorbis(pcm, 0.1f, "silence", error);
     if (bytes.empty()) return false;
     FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;

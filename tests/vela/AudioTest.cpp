@@ -18,7 +18,7 @@ std::string makeOgg(double seconds) {
     pcm.samples.resize(static_cast<size_t>(std::lround(seconds * pcm.rate)));
     for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = 0.1f * std::sin(i * 0.05f);
     std::string error;
-    const std::vector<uint8_t> bytes = sound::encodeVorbis(pcm, 0.1f, "test tone", &error);
+    const std::vector<uint8_t> bytes = sound::encodeVorbis(pcm, 0.1f, "test tone", error);
     EXPECT_FALSE(bytes.empty()) << error;
     return std::string(bytes.begin(), bytes.end());
 }

@@ -44,23 +44,23 @@ TEST_F(IoTest, FileLookupStaysInsideSearchAndWritablePaths) {
     EXPECT_FALSE(fu->isFileExistIn("res", (dir / "other/b.txt").string()));
     EXPECT_FALSE(fu->isFileExist("b.txt")) << "the search paths are as they were";
 
-    EXPECT_TRUE(fu->writeStringToFile("new", fu->getWritablePath() + "usr.db"));
+    std::string error;
+    EXPECT_TRUE(fu->writeStringToFile("new", fu->getWritablePath() + "usr.db", error)) << error;
     EXPECT_EQ(fu->getStringFromFile(fu->getWritablePath() + "usr.db"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir / "data/usr.db.tmp"));
-    EXPECT_FALSE(fu->writeStringToFile("x", (dir / "res/evil").string()));
-    EXPECT_FALSE(fu->writeStringToFile("x", "../res/evil"));
-    EXPECT_FALSE(fu->writeStringToFile("x", std::string("usr.db\0.evil", 12)));
+    EXPECT_FALSE(fu->writeStringToFile("x", (dir / "res/evil").string(), error));
+    EXPECT_FALSE(fu->writeStringToFile("x", "../res/evil", error));
+    EXPECT_FALSE(fu->writeStringToFile("x", std::string("usr.db\0.evil", 12), error));
     EXPECT_EQ(fu->getStringFromFile(fu->getWritablePath() + "usr.db"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir / "res/evil"));
     const std::vector<uint8_t> bytes = {0x00, 0xff, 0x0a, 0x00};
-    EXPECT_TRUE(fu->writeDataToFile(bytes, "blob.bin"));
+    EXPECT_TRUE(fu->writeDataToFile(bytes, "blob.bin", error)) << error;
     EXPECT_EQ(fu->getDataFromFile(fu->getWritablePath() + "blob.bin"), bytes);
-    std::string error;
-    EXPECT_FALSE(fu->writeDataToFile(bytes, "../res/evil", &error));
+    EXPECT_FALSE(fu->writeDataToFile(bytes, "../res/evil", error));
     EXPECT_EQ(error, "outside the writable path");
     EXPECT_FALSE(std::filesystem::exists(dir / "res/evil"));
     // Inside the writable path but into a folder that is not there: the failing step is named.
-    EXPECT_FALSE(fu->writeDataToFile(bytes, "missing/blob.bin", &error));
+    EXPECT_FALSE(fu->writeDataToFile(bytes, "missing/blob.bin", error));
     EXPECT_EQ(error.rfind("cannot create the temporary file: ", 0), 0u) << error;
 
     // Search paths are tried in order.
@@ -243,12 +243,12 @@ TEST_F(IoTest, FramesOfNegativeOrNonNumericSizeAreRefused) {
 TEST_F(IoTest, PlistParserRejectsBrokenText) {
     plist::Node root;
     std::string error;
-    EXPECT_FALSE(plist::parse("<plist><dict><key>a</key></dict></plist>", root, &error));
-    EXPECT_FALSE(plist::parse("<plist><dict><string>x</string></dict></plist>", root, &error));
-    EXPECT_FALSE(plist::parse("<plist>\n<dict>\n<key>a</key><string>x</dict></plist>", root, &error));
+    EXPECT_FALSE(plist::parse("<plist><dict><key>a</key></dict></plist>", root, error));
+    EXPECT_FALSE(plist::parse("<plist><dict><string>x</string></dict></plist>", root, error));
+    EXPECT_FALSE(plist::parse("<plist>\n<dict>\n<key>a</key><string>x</dict></plist>", root, error));
     EXPECT_NE(error.find("line"), std::string::npos);
     ASSERT_TRUE(plist::parse("<plist><array><integer>3</integer><real>1.5</real><true/></array></plist>",
-                             root, &error));
+                             root, error));
     ASSERT_EQ(root.array.size(), 3u);
     EXPECT_EQ(root.array[0].asNumber(), 3);
     EXPECT_EQ(root.array[1].asNumber(), 1.5);
@@ -313,7 +313,7 @@ TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         std::string error;
-        EXPECT_FALSE(atlas::decode(file, key, rgba, w, h, &error)) << c.width << " x " << c.height;
+        EXPECT_FALSE(atlas::decode(file, key, rgba, w, h, error)) << c.width << " x " << c.height;
         EXPECT_EQ(error, "atlas file has an impossible image size") << c.width << " x " << c.height;
     }
     // The same body under a size within the bounds gets past the header (and is refused as the
@@ -323,7 +323,7 @@ TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         std::string error;
-        EXPECT_FALSE(atlas::decode(file, key, rgba, w, h, &error));
+        EXPECT_FALSE(atlas::decode(file, key, rgba, w, h, error));
         EXPECT_EQ(error, "atlas image data is corrupt");
     }
     // A sealed body of the size it claims still reads.
@@ -331,7 +331,8 @@ TEST_F(IoTest, OversizedImageHeadersAreRefusedBeforeAnyAllocation) {
     const std::vector<uint8_t> good = atlas::encode(pixels.data(), 8, 1, key);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    EXPECT_TRUE(atlas::decode(good, key, rgba, w, h, nullptr));
+    std::string error;
+    EXPECT_TRUE(atlas::decode(good, key, rgba, w, h, error)) << error;
     EXPECT_EQ(rgba, pixels);
 
     // PNG headers past the bound on either side, the file otherwise whole.

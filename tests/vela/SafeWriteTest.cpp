@@ -56,7 +56,7 @@ TEST_F(SafeWriteTest, PlantedLinksAreNeverWrittenThrough) {
         fs::create_directories(data);
         fs::create_symlink(victim, data / c.link);
         std::string error;
-        ASSERT_TRUE(FileUtils::writeFileAtomically((data / "settings.txt").string(), "new", 3, &error))
+        ASSERT_TRUE(FileUtils::writeFileAtomically((data / "settings.txt").string(), "new", 3, error))
             << c.name << ": " << error;
         EXPECT_EQ(read(victim), "keep me") << c.name;
         EXPECT_FALSE(fs::is_symlink(data / "settings.txt")) << c.name;
@@ -80,7 +80,7 @@ TEST_F(SafeWriteTest, ALinkPlantedWhileTheSaveRunsIsPassedOver) {
     };
     const fs::path target = dir / "data/usr-data-2020.db";
     std::string error;
-    ASSERT_TRUE(FileUtils::writeFileAtomically(target.string(), "progress", 8, &error)) << error;
+    ASSERT_TRUE(FileUtils::writeFileAtomically(target.string(), "progress", 8, error)) << error;
     EXPECT_EQ(read(dir / "outside/victim"), "keep me");
     EXPECT_EQ(read(target), "progress");
 }
@@ -110,7 +110,8 @@ TEST_F(SafeWriteTest, TheFileIsFlushedBeforeTheRenameAndTheFolderAfterIt) {
         return std::rename(from, to);
     };
     const fs::path target = dir / "data/usr-data-2020.db";
-    ASSERT_TRUE(FileUtils::writeFileAtomically(target.string(), "abc", 3));
+    std::string error;
+    ASSERT_TRUE(FileUtils::writeFileAtomically(target.string(), "abc", 3, error)) << error;
     ASSERT_EQ(steps().size(), 8u) << testing::PrintToString(steps());
     const std::string file = steps()[0].substr(5);
     const std::string folder = steps()[5].substr(12);
@@ -294,7 +295,7 @@ TEST_F(SafeWriteTest, LinkOrCopyCopiesWhereLinksFail) {
         const std::vector<uint8_t> bytes = {'o', 'l', 'd'};
         std::string error;
         ASSERT_TRUE(FileUtils::linkOrCopy((dir / "data/main").string(), (dir / "data/main.prev").string(), bytes,
-                                          &error))
+                                          error))
             << error;
         EXPECT_EQ(read(dir / "data/main.prev"), "old");
         struct stat a, b;

@@ -18,10 +18,10 @@ struct Font::Impl {
 Font::Font() = default;
 Font::~Font() = default;
 
-bool Font::load(const std::string& path, std::string* error) {
+bool Font::load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error) *error = "cannot open font " + path;
+        error = "cannot open font " + path;
         return false;
     }
     _data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -29,7 +29,7 @@ bool Font::load(const std::string& path, std::string* error) {
     const int offset = stbtt_GetFontOffsetForIndex(_data.data(), 0);
     if (_data.size() < 12 || offset < 0 || !stbtt_InitFont(&_impl->info, _data.data(), offset)) {
         _impl.reset();
-        if (error) *error = path + " is not a TrueType font";
+        error = path + " is not a TrueType font";
         return false;
     }
     return true;

@@ -12,7 +12,7 @@ namespace art {
 class Font {
   public:
     // False with a reason when the file is missing or not a font.
-    bool load(const std::string& path, std::string* error);
+    bool load(const std::string& path, std::string& error);
 
     // Draws text so that its ink is centred on (cx, cy) in points, the tallest glyph
     // inkHeight points high. Returns false when a glyph is missing from the font.

@@ -44,13 +44,13 @@ art::Rgba colour(const vela::Color3B& c) {
 
 // The sheets go through the same durable write as the game's own files: a fresh temporary file,
 // flushed, renamed over the old one, so a build stopped halfway leaves whole sheets.
-bool writeFile(const std::string& path, const void* data, size_t size, std::string* error) {
+bool writeFile(const std::string& path, const void* data, size_t size, std::string& error) {
     if (vela::FileUtils::writeFileAtomically(path, data, size, error)) return true;
-    *error = path + ": " + *error;
+    error = path + ": " + error;
     return false;
 }
 
-bool writeSheets(float f, const art::Font& font, const std::string& dir, std::string* error) {
+bool writeSheets(float f, const art::Font& font, const std::string& dir, std::string& error) {
     const vela::atlas::Key key{
         {art::kAtlasKeyParts[0], art::kAtlasKeyParts[1], art::kAtlasKeyParts[2], art::kAtlasKeyParts[3]}};
     for (const std::string sheetName : {"UI", "UI2", "Tile", "Tile2"}) {
@@ -61,7 +61,7 @@ bool writeSheets(float f, const art::Font& font, const std::string& dir, std::st
             enciphered ? vela::atlas::encode(sheet.rgba.data(), sheet.width, sheet.height, key)
                        : vela::encodePng(sheet.rgba.data(), sheet.width, sheet.height);
         if (bytes.empty()) {
-            *error = "cannot encode " + texture;
+            error = "cannot encode " + texture;
             return false;
         }
         const std::string plist = art::plistText(sheet, texture);
@@ -72,7 +72,7 @@ bool writeSheets(float f, const art::Font& font, const std::string& dir, std::st
     return true;
 }
 
-bool writeFrames(float f, const art::Font& font, const std::string& dir, std::string* error) {
+bool writeFrames(float f, const art::Font& font, const std::string& dir, std::string& error) {
     for (const std::string sheetName : {"UI", "UI2", "Tile", "Tile2"}) {
         for (const art::Frame& frame : art::sheetFrames(sheetName, f, font)) {
             const auto px = frame.image.rgba8();
@@ -108,7 +108,7 @@ art::Canvas drawIcon(int px, float scale) {
     return icon;
 }
 
-bool writeIcons(const std::string& dir, std::string* error) {
+bool writeIcons(const std::string& dir, std::string& error) {
     struct Icon {
         const char* name;
         int size;
@@ -125,7 +125,7 @@ bool writeIcons(const std::string& dir, std::string* error) {
 }
 
 // A play board and a row of level marks, tinted as the game tints them, at 2x.
-bool writePreview(float f, const art::Font& font, const std::string& path, std::string* error) {
+bool writePreview(float f, const art::Font& font, const std::string& path, std::string& error) {
     const float scale = 0.75f;
     const auto& theme = themeTable[setThemeIndexes[0]];
     art::Canvas out(320.f, 568.f, f);
@@ -210,13 +210,13 @@ int main(int argc, char** argv) {
     try {
         std::string error;
         if (command == "icons") {
-            if (!writeIcons(need("--out"), &error)) return fail(error);
+            if (!writeIcons(need("--out"), error)) return fail(error);
             return 0;
         }
         if (command != "sheets" && command != "preview" && command != "frames")
             return fail("unknown command " + command);
         art::Font font;
-        if (!font.load(need("--font"), &error)) return fail(error);
+        if (!font.load(need("--font"), error)) return fail(error);
         if (command == "preview" && !opts.count("--scale")) opts["--scale"] = "2";
         const std::string scaleText = need("--scale");
         char* end = nullptr;
@@ -225,9 +225,9 @@ int main(int argc, char** argv) {
             return fail("--scale takes a number from 0.5 to 8, not '" + scaleText + "'");
         const float f = static_cast<float>(scale);
         const std::string out = need("--out");
-        const bool ok = command == "preview"  ? writePreview(f, font, out, &error)
-                        : command == "frames" ? writeFrames(f, font, out, &error)
-                                              : writeSheets(f, font, out, &error);
+        const bool ok = command == "preview"  ? writePreview(f, font, out, error)
+                        : command == "frames" ? writeFrames(f, font, out, error)
+                                              : writeSheets(f, font, out, error);
         return ok ? 0 : fail(error);
     } catch (const std::exception& e) {
         return fail(e.what());

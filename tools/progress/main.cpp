@@ -37,16 +37,16 @@ void printList(const char* name, const int32_t* values) {
 int show(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!progress::readFile(path, bytes, &why)) return fail("cannot read " + path + ": " + why);
+    if (!progress::readFile(path, bytes, why)) return fail("cannot read " + path + ": " + why);
     std::string cipherText;
     std::string reason;
-    if (!progress::decodeFile(bytes, cipherText, &reason)) return fail(path + ": " + reason);
+    if (!progress::decodeFile(bytes, cipherText, reason)) return fail(path + ": " + reason);
     std::optional<std::string> plain = lanes::host::decryptText(kKey, cipherText);
     if (!plain) return fail(path + ": does not decipher with this build's key (wrong key or damaged file)");
     std::cout << *plain << "\n";
 
     progress::Fields fields = progress::newGameFields();
-    if (!progress::parseText(*plain, fields, &reason)) {
+    if (!progress::parseText(*plain, fields, reason)) {
         return fail(path + ": the game cannot use this text (" + reason + "); it starts a new game");
     }
     std::cout << "current level: " << fields.curLvlIdx << "\n";
@@ -64,7 +64,7 @@ int writeText(const std::string& path, const std::string& plain) {
     if (!cipherText) return fail("cannot encipher the text");
     std::string error;
     const std::vector<uint8_t> bytes = progress::encodeFile(*cipherText);
-    if (!vela::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(), &error)) {
+    if (!vela::FileUtils::writeFileAtomically(path, bytes.data(), bytes.size(), error)) {
         return fail(path + ": " + error);
     }
     return 0;
@@ -77,7 +77,7 @@ int write(const std::string& path) {
     if (text.find_first_of("\r\n") != std::string::npos) return fail("the text must be a single line");
     progress::Fields fields = progress::newGameFields();
     std::string reason;
-    if (!progress::parseText(text, fields, &reason)) return fail("malformed progress text: " + reason);
+    if (!progress::parseText(text, fields, reason)) return fail("malformed progress text: " + reason);
     return writeText(path, text);
 }
 

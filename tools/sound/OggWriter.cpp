@@ -16,13 +16,13 @@ void appendPage(const ogg_page& page, std::vector<uint8_t>& out) {
 }  // namespace
 
 std::vector<uint8_t> encodeVorbis(const Pcm& pcm, float quality, const std::string& title,
-                                  std::string* error) {
+                                  std::string& error) {
     std::vector<uint8_t> out;
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, pcm.channels, pcm.rate, quality) != 0) {
         vorbis_info_clear(&vi);
-        if (error) *error = "the Vorbis encoder refuses these settings";
+        error = "the Vorbis encoder refuses these settings";
         return out;
     }
     vorbis_comment vc;

@@ -16,6 +16,6 @@ struct Pcm {
 
 // quality is libvorbis's VBR quality, -0.1 .. 1. Empty on failure, with a reason.
 std::vector<uint8_t> encodeVorbis(const Pcm& pcm, float quality, const std::string& title,
-                                  std::string* error);
+                                  std::string& error);
 
 }  // namespace sound

@@ -19,22 +19,22 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool makeDir(const std::string& path, std::string* error) {
+bool makeDir(const std::string& path, std::string& error) {
     if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    *error = "cannot create " + path + ": " + std::strerror(errno);
+    error = "cannot create " + path + ": " + std::strerror(errno);
     return false;
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& data, std::string* error) {
+bool writeFile(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
     const std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + path + ": " + std::strerror(errno);
         std::remove(tmp.c_str());
         return false;
     }
@@ -73,11 +73,11 @@ int main(int argc, char** argv) {
     };
     std::string error;
     for (const Track& t : tracks) {
-        const std::vector<uint8_t> ogg = sound::encodeVorbis(t.pcm, t.quality, t.path, &error);
+        const std::vector<uint8_t> ogg = sound::encodeVorbis(t.pcm, t.quality, t.path, error);
         if (ogg.empty()) return fail(std::string(t.path) + ": " + error);
         for (const std::string& dir : dirs) {
             const std::string sub = dir + "/" + std::string(t.path).substr(0, 3);
-            if (!makeDir(dir, &error) || !makeDir(sub, &error) || !writeFile(dir + "/" + t.path, ogg, &error))
+            if (!makeDir(dir, error) || !makeDir(sub, error) || !writeFile(dir + "/" + t.path, ogg, error))
                 return fail(error);
         }
     }

@@ -77,7 +77,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
 bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, const std::string& sheetName) {
     plist::Node root;
     std::string error;
-    if (!plist::parse(plistText, root, &error) || root.type != plist::Node::Type::DICT) {
+    if (!plist::parse(plistText, root, error) || root.type != plist::Node::Type::DICT) {
         log("vela: sprite sheet %s is not a property list: %s", sheetName.c_str(),
             error.empty() ? "root is not a dictionary" : error.c_str());
         return false;

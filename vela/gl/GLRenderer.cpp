@@ -99,30 +99,28 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* source, std::string* error) {
+GLuint compile(GLenum type, const char* source, std::string& error) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    if (error) {
-        char log[1024] = {0};
-        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    }
+    char log[1024] = {0};
+    glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
     glDeleteShader(shader);
     return 0;
 }
 
 }  // namespace
 
-uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
+uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
     return buildGLProgram(vertexSource, fragmentSource, nullptr, 0, error);
 }
 
 uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes,
-                        size_t attributeCount, std::string* error) {
+                        size_t attributeCount, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return 0;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -141,11 +139,9 @@ uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, co
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        if (error) {
-            char log[1024] = {0};
-            glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
-            *error = std::string("shader link: ") + log;
-        }
+        char log[1024] = {0};
+        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+        error = std::string("shader link: ") + log;
         glDeleteProgram(program);
         return 0;
     }
@@ -164,7 +160,7 @@ GLRenderer::~GLRenderer() {
     if (_solid.name) glDeleteProgram(_solid.name);
 }
 
-GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly, std::string* error) {
+GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly, std::string& error) {
     Program& program = _textured[withSolids][alphaOnly];
     if (program.name || program.failed) return program;
     const std::string source = std::string("#version 100\n") + (withSolids ? "#define WITH_SOLIDS 1\n" : "") +
@@ -175,13 +171,13 @@ GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly
 }
 
 bool GLRenderer::buildProgram(Program& program, const char* vertexSource, const char* fragmentSource,
-                              std::string* error) {
+                              std::string& error) {
     std::string reason;
-    program.name = buildGLProgram(vertexSource, fragmentSource, kAttributes, std::size(kAttributes), &reason);
+    program.name = buildGLProgram(vertexSource, fragmentSource, kAttributes, std::size(kAttributes), reason);
     if (!program.name) {
         program.failed = true;
         log("vela: a GL program does not build: %s", reason.c_str());
-        if (error) *error = reason;
+        error = reason;
         return false;
     }
     program.scale = glGetUniformLocation(program.name, "u_scale");
@@ -191,7 +187,7 @@ bool GLRenderer::buildProgram(Program& program, const char* vertexSource, const 
     return true;
 }
 
-bool GLRenderer::init(std::string* error) {
+bool GLRenderer::init(std::string& error) {
     if (_ready) return true;
     // The other variants are built when a frame first needs them: each costs the driver memory
     // (a software rasteriser most of all), and most screens use two or three.
@@ -486,7 +482,8 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
 
 bool GLRenderer::useState(const Draw& draw) {
     const bool textured = draw.texture != 0;
-    const uint32_t program = textured ? texturedProgram(draw.withSolids, draw.alphaOnly).name : _solid.name;
+    std::string unused;  // a program that does not build says so in the log, where it is built
+    const uint32_t program = textured ? texturedProgram(draw.withSolids, draw.alphaOnly, unused).name : _solid.name;
     if (!program) return false;
     if (program != _usedProgram) {
         glUseProgram(program);

@@ -32,10 +32,10 @@ namespace vela {
 // A program from GLSL ES 1.00 vertex and fragment sources, for anything that draws with GL
 // beside the renderer. 0 (with the compiler's or linker's log in error) when a shader does not
 // compile or the program does not link. A GL context must be current.
-uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string* error = nullptr);
+uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
 // The same, the attributes named bound to locations 0, 1, ... before linking.
 uint32_t buildGLProgram(const char* vertexSource, const char* fragmentSource, const char* const* attributes,
-                        size_t attributeCount, std::string* error = nullptr);
+                        size_t attributeCount, std::string& error);
 
 class GLRenderer : public Renderer {
   public:
@@ -46,7 +46,7 @@ class GLRenderer : public Renderer {
 
     // Compiles the shaders and creates the buffers. False (with a reason) when the
     // context cannot run them; render() then draws nothing.
-    bool init(std::string* error = nullptr);
+    bool init(std::string& error);
 
     void render(const DrawList& list) override;
     void prepare(const Texture2D& texture) override { textureFor(&texture); }
@@ -115,9 +115,9 @@ class GLRenderer : public Renderer {
         bool failed = false;  // logged once, not tried again
     };
     // Built on first use; name 0 when it cannot be.
-    Program& texturedProgram(bool withSolids, bool alphaOnly, std::string* error = nullptr);
+    Program& texturedProgram(bool withSolids, bool alphaOnly, std::string& error);
     bool buildProgram(Program& program, const char* vertexSource, const char* fragmentSource,
-                      std::string* error = nullptr);
+                      std::string& error);
     void appendVertices(const Quad& quad);
     void appendFeathered(const Quad& quad);
     bool useState(const Draw& draw);  // false when the draw's program cannot be built

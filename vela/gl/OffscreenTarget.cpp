@@ -12,8 +12,8 @@ namespace vela {
 
 namespace {
 
-void fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
+void fail(std::string& error, const std::string& what) {
+    error = what;
 }
 
 std::string eglErrorText(const char* call) {
@@ -24,7 +24,7 @@ std::string eglErrorText(const char* call) {
 
 // One display for the whole process. Terminating it would pull the ground from
 // under every other target still alive, so it stays initialised until exit.
-EGLDisplay surfacelessDisplay(std::string* error) {
+EGLDisplay surfacelessDisplay(std::string& error) {
     static EGLDisplay display = EGL_NO_DISPLAY;
     if (display != EGL_NO_DISPLAY) return display;
     auto getPlatformDisplay =
@@ -73,7 +73,7 @@ GLuint attachRenderbuffer(GLenum format, int width, int height, GLenum attachmen
 }  // namespace
 
 std::unique_ptr<OffscreenTarget> OffscreenTarget::create(int width, int height, const GLContextAttrs& format,
-                                                         std::string* error) {
+                                                         std::string& error) {
     if (width <= 0 || height <= 0) {
         fail(error, "offscreen target needs a positive size");
         return nullptr;
@@ -140,7 +140,7 @@ void OffscreenTarget::releaseCurrent() {
     eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-bool OffscreenTarget::resize(int width, int height, std::string* error) {
+bool OffscreenTarget::resize(int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {
         fail(error, "offscreen target needs a positive size");
         return false;
@@ -155,7 +155,7 @@ bool OffscreenTarget::resize(int width, int height, std::string* error) {
     return createFramebuffer(error);
 }
 
-bool OffscreenTarget::createFramebuffer(std::string* error) {
+bool OffscreenTarget::createFramebuffer(std::string& error) {
     // A texture for colour: GL ES 2.0 guarantees 8 bits per channel only for textures.
     glGenTextures(1, &_colorBuffer);
     glBindTexture(GL_TEXTURE_2D, _colorBuffer);

@@ -19,7 +19,7 @@ class OffscreenTarget {
     // cannot be made.
     // The new target's context is current and its framebuffer bound.
     static std::unique_ptr<OffscreenTarget> create(int width, int height, const GLContextAttrs& attrs,
-                                                   std::string* error = nullptr);
+                                                   std::string& error);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -29,7 +29,7 @@ class OffscreenTarget {
     // Leaves the context current on no thread, so that another thread may take it up.
     void releaseCurrent();
     // New framebuffer storage of another size (its content is lost).
-    bool resize(int width, int height, std::string* error = nullptr);
+    bool resize(int width, int height, std::string& error);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
@@ -44,7 +44,7 @@ class OffscreenTarget {
 
   private:
     OffscreenTarget() = default;
-    bool createFramebuffer(std::string* error);
+    bool createFramebuffer(std::string& error);
     void destroyFramebuffer();
 
     void* _display = nullptr;

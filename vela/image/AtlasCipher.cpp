@@ -163,8 +163,8 @@ uint64_t tagOf(const Key& key, uint64_t nonce, const uint8_t* data, size_t size)
     return sipHash(sipKeyFrom(block), data, size);
 }
 
-void fail(std::string* error, const char* why) {
-    if (error) *error = why;
+void fail(std::string& error, const char* why) {
+    error = why;
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ std::vector<uint8_t> encode(const uint8_t* rgba, int width, int height, const Ke
 }
 
 bool decode(const std::vector<uint8_t>& file, const Key& key, std::vector<uint8_t>& rgba, int& width,
-            int& height, std::string* error) {
+            int& height, std::string& error) {
     if (file.size() < kHeaderSize + kTagSize) {
         fail(error, "atlas file is truncated");
         return false;

@@ -28,6 +28,6 @@ constexpr uint32_t kMaxSide = 4096;
 // Deciphers and decompresses. Returns false (and fills error, never mentioning the key)
 // for a wrong key, a truncated or corrupt file.
 bool decode(const std::vector<uint8_t>& file, const Key& key, std::vector<uint8_t>& rgba, int& width,
-            int& height, std::string* error);
+            int& height, std::string& error);
 
 }  // namespace vela::atlas

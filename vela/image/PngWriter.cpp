@@ -51,24 +51,23 @@ std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height) {
     return png;
 }
 
-bool writePng(const std::string& path, const uint8_t* rgba, int width, int height, std::string* error) {
+bool writePng(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error) {
     const std::vector<uint8_t> png = encodePng(rgba, width, height);
     if (png.empty()) {
-        if (error)
-            *error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) +
-                     " image as PNG for " + path;
+        error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) +
+                " image as PNG for " + path;
         return false;
     }
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+        error = "cannot write " + path + ": " + std::strerror(errno);
         std::remove(temporary.c_str());
         return false;
     }

@@ -13,6 +13,6 @@ std::vector<uint8_t> encodePng(const uint8_t* rgba, int width, int height);
 // Writes the PNG through a temporary file renamed into place, so a reader never sees half
 // a file. False, with a reason naming the path, when the image or the file cannot be made.
 bool writePng(const std::string& path, const uint8_t* rgba, int width, int height,
-              std::string* error = nullptr);
+              std::string& error);
 
 }  // namespace vela

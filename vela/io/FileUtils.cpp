@@ -319,23 +319,23 @@ std::string FileUtils::resolveWritable(const std::string& path) const {
 }
 
 bool FileUtils::writeToWritable(const std::string& path, const void* data, size_t size,
-                                std::string* error) const {
+                                std::string& error) const {
     const std::string target = resolveWritable(path);
     if (target.empty()) {
         log("vela: refused to write outside the writable path: %s", path.c_str());
-        if (error) *error = "outside the writable path";
+        error = "outside the writable path";
         return false;
     }
     return writeFileAtomically(target, data, size, error);
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path,
-                                  std::string* error) const {
+                                  std::string& error) const {
     return writeToWritable(path, data.data(), data.size(), error);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path,
-                                std::string* error) const {
+                                std::string& error) const {
     return writeToWritable(path, data.data(), data.size(), error);
 }
 
@@ -345,7 +345,7 @@ bool FileUtils::removeFile(const std::string& path) const {
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size,
-                                    std::string* error) {
+                                    std::string& error) {
     std::string temp;
     int fd = -1;
     // A taken name (a leftover, or a link planted to catch the write) is skipped, never opened.
@@ -355,24 +355,24 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        if (error) *error = errnoText("cannot create the temporary file");
+        error = errnoText("cannot create the temporary file");
         return false;
     }
     bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size);
-    if (!ok && error) *error = errnoText("cannot write the temporary file");
+    if (!ok) error = errnoText("cannot write the temporary file");
     if (ok && sys().fsync(fd) != 0) {
         ok = false;
-        if (error) *error = errnoText("cannot flush the temporary file");
+        error = errnoText("cannot flush the temporary file");
     }
     if (sys().close(fd) != 0 && ok) {
         ok = false;
-        if (error) *error = errnoText("cannot close the temporary file");
+        error = errnoText("cannot close the temporary file");
     }
     if (ok && beforeRenameHook()) beforeRenameHook()();
     // rename() replaces a link at `path` itself rather than writing through it.
     if (ok && sys().rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
-        if (error) *error = errnoText("cannot replace the file");
+        error = errnoText("cannot replace the file");
     }
     if (!ok) {
         sys().unlink(temp.c_str());
@@ -390,7 +390,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
 }
 
 bool FileUtils::linkOrCopy(const std::string& from, const std::string& to, const std::vector<uint8_t>& bytes,
-                           std::string* error) {
+                           std::string& error) {
     struct stat st;
     // A link at `from` is not its file: a second link to it would be a second link to the link.
     if (::lstat(from.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -401,7 +401,7 @@ bool FileUtils::linkOrCopy(const std::string& from, const std::string& to, const
                 break;  // no links here (or none left): a copy will do
             }
             if (sys().rename(temp.c_str(), to.c_str()) == 0) return true;
-            if (error) *error = errnoText("cannot replace the file");
+            error = errnoText("cannot replace the file");
             sys().unlink(temp.c_str());
             return false;
         }

@@ -43,9 +43,9 @@ class FileUtils {
     // Writes into the writable path only (an absolute path inside it, or a name relative to it),
     // atomically as writeFileAtomically does; `error` as there.
     bool writeStringToFile(const std::string& data, const std::string& path,
-                           std::string* error = nullptr) const;
+                           std::string& error) const;
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path,
-                         std::string* error = nullptr) const;
+                         std::string& error) const;
     bool removeFile(const std::string& path) const;
 
     // Replaces `path` so that a crash or a full disk leaves the old file or the new one, never a
@@ -55,7 +55,7 @@ class FileUtils {
     // only (0600). On failure the old file is untouched, the temporary one removed, and `error`
     // says which step failed. Used by UserDefault too.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size,
-                                    std::string* error = nullptr);
+                                    std::string& error);
     // Test hook: runs after the temporary file is flushed and before the rename.
     static void setBeforeRenameHookForTesting(std::function<void()> hook);
 
@@ -78,7 +78,7 @@ class FileUtils {
     // space, and the old `to` goes in one rename) where the file system allows links, else as an
     // atomic copy of `bytes`, which must be what `from` holds. `error` as for writeFileAtomically.
     static bool linkOrCopy(const std::string& from, const std::string& to, const std::vector<uint8_t>& bytes,
-                           std::string* error = nullptr);
+                           std::string& error);
 
     // Removes the temporary files a write to `path` leaves when it is killed on the way
     // ("NAME.PID.N.tmp", and "NAME.SUFFIX.PID.N.tmp" for the files kept beside it), unless the
@@ -108,7 +108,7 @@ class FileUtils {
     FileUtils() = default;
     bool isInsideAllowed(const std::string& normalisedAbsolute) const;
     std::string resolveWritable(const std::string& path) const;
-    bool writeToWritable(const std::string& path, const void* data, size_t size, std::string* error) const;
+    bool writeToWritable(const std::string& path, const void* data, size_t size, std::string& error) const;
     std::vector<std::string> resolvedSearchPaths() const;
 
     std::string _resourceRoot;

@@ -28,7 +28,7 @@ class Parser {
   public:
     explicit Parser(const std::string& s) : _s(s) {}
 
-    bool parseDocument(Node& root, std::string* error) {
+    bool parseDocument(Node& root, std::string& error) {
         skipMisc();
         std::string name;
         bool selfClosing = false;
@@ -47,12 +47,10 @@ class Parser {
     }
 
   private:
-    bool fail(std::string* error, const char* what) {
-        if (error) {
-            int line = 1;
-            for (size_t i = 0; i < _pos && i < _s.size(); ++i) line += _s[i] == '\n';
-            *error = "line " + std::to_string(line) + ": " + what;
-        }
+    bool fail(std::string& error, const char* what) {
+        int line = 1;
+        for (size_t i = 0; i < _pos && i < _s.size(); ++i) line += _s[i] == '\n';
+        error = "line " + std::to_string(line) + ": " + what;
         return false;
     }
 
@@ -229,7 +227,7 @@ class Parser {
 
 }  // namespace
 
-bool parse(const std::string& xml, Node& root, std::string* error) {
+bool parse(const std::string& xml, Node& root, std::string& error) {
     Parser parser(xml);
     root = Node();
     return parser.parseDocument(root, error);

@@ -23,6 +23,6 @@ struct Node {
 };
 
 // The root object, or false with a message naming the line of the fault.
-bool parse(const std::string& xml, Node& root, std::string* error);
+bool parse(const std::string& xml, Node& root, std::string& error);
 
 }  // namespace vela::plist

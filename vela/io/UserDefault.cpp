@@ -123,7 +123,7 @@ bool UserDefault::flush() {
     }
     std::string error;
     if (!_foreign.empty() && !keepForeign()) return false;
-    if (!FileUtils::writeFileAtomically(_path, text.data(), text.size(), &error)) {
+    if (!FileUtils::writeFileAtomically(_path, text.data(), text.size(), error)) {
         log("vela: could not write settings file %s: %s", _path.c_str(), error.c_str());
         return false;
     }
@@ -141,7 +141,7 @@ bool UserDefault::keepForeign() {
     if (entry == FileUtils::Entry::NotAFile || entry == FileUtils::Entry::Unreadable) {
         log("vela: %s is left alone (%s); settings file %s is replaced without a copy", aside.c_str(),
             FileUtils::errorText(number).c_str(), _path.c_str());
-    } else if (!FileUtils::linkOrCopy(_path, aside, _foreign, &error)) {
+    } else if (!FileUtils::linkOrCopy(_path, aside, _foreign, error)) {
         log("vela: settings file %s not written: it could not be kept as %s (%s)", _path.c_str(), aside.c_str(),
             error.c_str());
         _foreign.clear();

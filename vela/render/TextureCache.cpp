@@ -105,7 +105,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName, Handover handover
         std::vector<uint8_t> rgba;
         int width = 0, height = 0;
         std::string error;
-        if (!atlas::decode(data, atlasKey().key, rgba, width, height, &error)) {
+        if (!atlas::decode(data, atlasKey().key, rgba, width, height, error)) {
             log("vela: cannot read atlas %s: %s", fileName.c_str(), error.c_str());
             return nullptr;
         }
