@@ -2,6 +2,7 @@
 
 #include "game/app/GameAssets.h"
 #include "game/board/Board.h"
+#include "game/board/EndlessLevels.h"
 #include "game/board/LevelCode.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
@@ -74,6 +75,10 @@ bool playLevelCode(const std::string& code, std::string& error) {
         manager->playShared(before);  // back to what was on the board, still outside the table
     }
     return false;
+}
+
+std::string endlessLevelCode(int n) {
+    return levelCode(endlessLevel(n));
 }
 
 void soundsArrived() {

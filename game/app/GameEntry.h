@@ -24,6 +24,9 @@ bool playLevelAt(int index);
 // selection. False, with why in one line in `error` and nothing changed, for a code that does not
 // read or a record that cannot be played.
 bool playLevelCode(const std::string& code, std::string& error);
+// The level code of endless level n (n >= 1), made now: what `levels endless N --code` prints,
+// for a host's tests to hold its build to the same endless levels.
+std::string endlessLevelCode(int n);
 
 // Every sprite sheet and the tile atlas loaded at launch (a missing or damaged sheet is logged
 // and the game plays on without its frames).

@@ -182,6 +182,10 @@ bool playLevelCode(const std::string& code, std::string& error) {
     return ::playLevelCode(code, error);
 }
 
+std::string endlessLevelCode(int n) {
+    return ::endlessLevelCode(n);
+}
+
 void soundsArrived() {
     ::soundsArrived();
 }

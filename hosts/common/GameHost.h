@@ -107,6 +107,8 @@ bool playLevelAt(int index);
 // The level of a level code, played outside the progress (solving it opens nothing); what the
 // hosts' --level CODE and the page's #level=CODE do. False, with why in one line in `error`, for a bad code.
 bool playLevelCode(const std::string& code, std::string& error);
+// The level code of endless level n, made now (a test's check that a build makes the same ones).
+std::string endlessLevelCode(int n);
 
 // 2. Sounds asked for before their files or the audio output were there can play now: music
 // that is on and not playing starts. The settings are left as they are.

@@ -12,6 +12,7 @@
 #include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
 #include "vela/audio/AudioEngine.h"
+#include "vela/base/Log.h"
 #include "vela/gl/GLRenderer.h"
 #include "vela/io/FileUtils.h"
 #include "vela/platform/GLView.h"
@@ -24,6 +25,8 @@ void lanes_web_input_attach();
 void lanes_web_first_frame(int width, int height);
 void lanes_web_ended();
 void lanes_web_frame_changed(int width, int height);
+int lanes_web_hash_level(char* out, int size);
+void lanes_web_level_refused(const char* why);
 }
 
 namespace lanes::web {
@@ -90,6 +93,7 @@ bool WebHost::start(std::string& error) {
     _renderer = std::move(renderer);
     host::useRenderer(_renderer.get());
     if (!host::launchGame(*app, false, error)) return false;
+    playAddressLevel();
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     lanes_web_input_attach();
@@ -304,7 +308,31 @@ void WebHost::watchFiles() {
     }
 }
 
+void WebHost::playAddressLevel() {
+    char code[512];
+    if (lanes_web_hash_level(code, sizeof code) <= 0) return;
+    std::string why;
+    if (host::playLevelCode(code, why)) {
+        wake();
+        return;
+    }
+    vela::log("lanes: #level: %s\n", why.c_str());
+    lanes_web_level_refused(why.c_str());
+}
+
 }  // namespace lanes::web
+
+// The code of endless level n, made now, for the page's tests: the same as natively.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lanes_web_endless_code(int n) {
+    static std::string code;
+    code = lanes::host::endlessLevelCode(n);
+    return code.c_str();
+}
+
+// The address's #level= changed while the game runs (lanes-page.js): that level is played.
+extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_address_changed() {
+    lanes::web::WebHost::instance().playAddressLevel();
+}
 
 // A frame of another size, its artwork already in place (web_library.js).
 extern "C" EMSCRIPTEN_KEEPALIVE void lanes_web_relayout(int width, int height) {

@@ -31,6 +31,9 @@ class WebHost {
     // After storage has been read: the view, GL, files, sound, cipher, the game's launch and the
     // frame loop. False with a message when the game cannot run here.
     bool start(std::string& error);
+    // The level of the address's "#level=CODE", played outside the progress; a bad code opens
+    // nothing and the page says why.
+    void playAddressLevel();
     void frame();
     // Frames come from animation frames while anything moves; a still game asks for none and
     // sleeps until input, an answer, a visibility change or a resize wakes it, or until its next

@@ -723,6 +723,17 @@ mergeInto(LibraryManager.library, {
     LanesWeb.hook('onFirstFrame', width, height);
     LanesWeb.loadSounds(LanesWeb.assets);
   },
+  // The level code of the address's "#level=CODE" into `out` (at most size - 1 bytes); its length,
+  // 0 when the address names none.
+  lanes_web_hash_level: function(out, size) {
+    var found = /^#(?:.*&)?level=([^&]*)/.exec(window.location.hash || '');
+    if (!found) return 0;
+    var code = found[1];
+    try { code = decodeURIComponent(code); } catch (e) { /* a stray %: the code says why it is bad */ }
+    return stringToUTF8(code, out, size);
+  },
+  lanes_web_level_refused__deps: ['$LanesWeb'],
+  lanes_web_level_refused: function(whyPtr) { LanesWeb.hook('onLevelRefused', UTF8ToString(whyPtr)); },
   lanes_web_ended__deps: ['$LanesWeb'],
   lanes_web_ended: function() { LanesWeb.hook('onEnded'); },
   lanes_web_failed__deps: ['$LanesWeb'],

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build end to end: builds the page, serves it on 127.0.0.1 and plays it in headless
-# Chromium (tests/web/game.test.js, then visit.test.js through a proxy, then trouble.test.js). Installs Chromium, emscripten and playwright-core when they
+# Chromium (tests/web/game.test.js, endless.test.js, then visit.test.js through a proxy, then
+# trouble.test.js). Installs Chromium, emscripten and playwright-core when they
 # are missing. LANES_NATIVE_DIR picks the native build whose assets and lanes-headless are used:
 # by default build/default when ./test has built it, else build/web. LANES_SLOW=1 adds the
 # throttled first-visit measurements (tests/web/measure.js).
@@ -40,6 +41,8 @@ fi
 echo "== web: headless Chromium"
 LANES_WEB_SITE="$site" LANES_HEADLESS="$native/hosts/headless/lanes-headless" \
   LANES_LEVELS="$native/tools/levels/levels" node --test tests/web/game.test.js
+LANES_WEB_SITE="$site" LANES_HEADLESS="$native/hosts/headless/lanes-headless" \
+  LANES_LEVELS="$native/tools/levels/levels" node --test tests/web/endless.test.js
 LANES_WEB_SITE="$site" node --test tests/web/visit.test.js
 LANES_WEB_SITE="$site" LANES_WEB_GAME="$root/build/web-em/game-js" LANES_WEB_ASSETS="$native/assets" \
   node --test tests/web/trouble.test.js

@@ -10,7 +10,7 @@
 //   levels show [--file FILE] [N...]
 //   levels code N | levels code --file FILE   the code of a level, or of the first record in FILE
 //   levels decode CODE                    the record of a code, as export text
-//   levels endless N [--measure]          endless level N (1, 2, ...) as export text
+//   levels endless N [--measure|--code]   endless level N (1, 2, ...) as export text, or its code
 //
 // The level file is game/board/levels.txt of the source tree, unless --file or FILE names
 // another. The tool never links the compiled table: the build writes that table with it.
@@ -55,7 +55,7 @@ const char* kUsage =
     "       levels show [--file FILE] [N...]\n"
     "       levels code N | levels code --file FILE\n"
     "       levels decode CODE\n"
-    "       levels endless N [--measure]\n"
+    "       levels endless N [--measure|--code]\n"
     "The levels are read from " LANES_LEVEL_FILE " unless a FILE is named.\n"
     "A search stops after --max-states boards (default 16000000); exit status 3\n"
     "names a level that needs more.\n";
@@ -499,14 +499,17 @@ int cmdDecode(const std::vector<std::string>& args) {
 
 int cmdEndless(const std::vector<std::string>& args) {
     bool measure = false;
+    bool code = false;
     std::string number;
     for (const std::string& a : args) {
         if (a == "--measure")
             measure = true;
+        else if (a == "--code")
+            code = true;
         else if (number.empty() && !a.empty() && a[0] != '-')
             number = a;
         else
-            return usage("endless takes a level number and --measure");
+            return usage("endless takes a level number and --measure or --code");
     }
     char* end = nullptr;
     errno = 0;
@@ -517,7 +520,9 @@ int cmdEndless(const std::vector<std::string>& args) {
     while (!generator.step()) {
     }
     const std::string text = exportLevelText(generator.level()) + "\n";
-    if (measure)
+    if (code)
+        std::printf("%s\n", levelCode(generator.level()).c_str());
+    else if (measure)
         std::printf("%s", measured(generator.level(), generator.measure(),
                                    "endless " + number + ", " + std::to_string(generator.candidatesTried()) +
                                        " candidates")

@@ -40,6 +40,13 @@
     }
   }
   var resizing = 0;
+  // Another #level=CODE typed into the address while the game runs opens that level.
+  window.addEventListener('hashchange', function() {
+    if (!/^#(?:.*&)?level=/.test(window.location.hash)) return;
+    levelNote = '';
+    if (window.lanes.firstFrameAt !== null) sayPlaying();
+    if (window.Module && window.Module._lanes_web_address_changed) window.Module._lanes_web_address_changed();
+  });
   window.addEventListener('resize', function() {
     fit();
     clearTimeout(resizing);
@@ -51,6 +58,7 @@
   // centred with the spinner, 'stopped' covers the game (which cannot go on) and may offer one
   // button, 'note' is a strip along the top while the game plays on.
   var storageNote = '';
+  var levelNote = '';
   var mode = 'loading';
   function say(text, how, button) {
     mode = text ? how : 'done';
@@ -66,7 +74,7 @@
   // Once the game runs: the storage's trouble if it has any, else nothing.
   function sayPlaying() {
     if (mode === 'stopped') return;
-    say(storageNote, 'note');
+    say([levelNote, storageNote].filter(Boolean).join(' '), 'note');
   }
   var STORAGE_WORDS = {
     full: 'Your progress can\u2019t be saved: this browser\u2019s storage is full. Keep playing; ' +
@@ -204,6 +212,12 @@
     // The sounds come after the first frame; the worker after them, so that it finds every file
     // the page fetched in the HTTP cache and fetches nothing again.
     onSoundsSettled: function() { registerWorker(); },
+    // The address's #level=CODE could not be opened: the page says why, over the game as it
+    // started, until another code opens.
+    onLevelRefused: function(why) {
+      levelNote = 'This level code can\u2019t be opened: ' + why + '.';
+      if (window.lanes.firstFrameAt !== null) sayPlaying();
+    },
     onEnded: function() { say('The game has ended. Reload the page to play again.', 'stopped'); },
     onFailed: function(message) { say('Lanes cannot run in this browser: ' + message, 'stopped'); },
     onAbort: function(what) { say('Lanes stopped: ' + what, 'stopped'); },
