@@ -111,7 +111,8 @@ void GameManager::playEndless() {
 
 void GameManager::finishEndlessLevel() {
     endless::Fields fields = endlessProgress.fields();
-    fields.level = std::max(fields.level, endlessLevel + 1);
+    // The file holds levels up to kMaxLevel; a run that long stays on its last level.
+    fields.level = std::max(fields.level, std::min(endlessLevel + 1, endless::kMaxLevel));
     fields.lastPlayed = true;
     endlessProgress.save(fields);
     endlessMaker.prepare(endlessLevel + 1);
