@@ -19,9 +19,9 @@ void EndlessProgress::load() {
     const KeptFile::Found found = file.startReading(bytes, reason);
     if (found == KeptFile::Found::Bytes && take(bytes, current, reason)) return;
     if (found == KeptFile::Found::Bytes) {
-        vela::log("GameManager: endless run file %s unusable (%s)\n", file.path().c_str(), reason.c_str());
+        vela::log("Progress: endless run file %s unusable (%s)\n", file.path().c_str(), reason.c_str());
     } else if (found == KeptFile::Found::Unreadable) {
-        vela::log("GameManager: endless run file %s cannot be read (%s); this run saves nothing over it\n",
+        vela::log("Progress: endless run file %s cannot be read (%s); this run saves nothing over it\n",
                   file.path().c_str(), reason.c_str());
     }
     // Damaged, unreadable or missing: the spare, when there is a good one.
@@ -30,9 +30,9 @@ void EndlessProgress::load() {
     endless::Fields spare;
     if (take(bytes, spare, reason)) {
         current = spare;
-        vela::log("GameManager: the endless run goes on from %s\n", previous.c_str());
+        vela::log("Progress: the endless run goes on from %s\n", previous.c_str());
     } else {
-        vela::log("GameManager: %s unusable too (%s); the endless run starts at level 1\n", previous.c_str(),
+        vela::log("Progress: %s unusable too (%s); the endless run starts at level 1\n", previous.c_str(),
                   reason.c_str());
     }
 }

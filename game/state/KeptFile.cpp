@@ -34,7 +34,7 @@ std::string KeptFile::sidePath(const char* suffix) const {
 KeptFile::Found KeptFile::startReading(std::vector<uint8_t>& bytes, std::string& error) {
     const std::string main = path();
     if (const int removed = FileUtils::removeStaleTemporaries(main)) {
-        vela::log("GameManager: removed %d temporary file(s) that unfinished saves left beside %s\n", removed,
+        vela::log("Progress: removed %d temporary file(s) that unfinished saves left beside %s\n", removed,
                   main.c_str());
     }
     const Found found = readAt(main, bytes, error);
@@ -46,7 +46,7 @@ KeptFile::Found KeptFile::readPrevious(std::vector<uint8_t>& bytes, std::string&
     const Found found = readAt(sidePath(progress::kPreviousSuffix), bytes, error);
     if (found == Found::Unreadable && !unreadablePrevious) {
         unreadablePrevious = true;
-        vela::log("GameManager: %s cannot be read (%s); it is left as it is\n",
+        vela::log("Progress: %s cannot be read (%s); it is left as it is\n",
                   sidePath(progress::kPreviousSuffix).c_str(), error.c_str());
     }
     return found;
@@ -92,10 +92,10 @@ KeptFile::Side KeptFile::keepBeside(const char* suffix, const std::vector<uint8_
         bool& logged = sideLogged[previous ? 0 : 1];
         if (!logged) {
             if (entry == FileUtils::Entry::NotAFile) {
-                vela::log("GameManager: %s is not a file (%s); left alone, and saving without it\n", side.c_str(),
+                vela::log("Progress: %s is not a file (%s); left alone, and saving without it\n", side.c_str(),
                           FileUtils::errorText(number).c_str());
             } else {
-                vela::log("GameManager: %s cannot be read (%s); it is left as it is\n", side.c_str(),
+                vela::log("Progress: %s cannot be read (%s); it is left as it is\n", side.c_str(),
                           FileUtils::errorText(number).c_str());
             }
         }
@@ -110,7 +110,7 @@ bool KeptFile::write(const std::vector<uint8_t>& bytes) {
     const std::string main = path();
     if (unreadableMain) {
         if (!refusalLogged) {
-            vela::log("GameManager: %s not saved: %s could not be read at start, and is left as it is\n",
+            vela::log("Progress: %s not saved: %s could not be read at start, and is left as it is\n",
                       label.c_str(), main.c_str());
         }
         refusalLogged = true;
@@ -120,7 +120,7 @@ bool KeptFile::write(const std::vector<uint8_t>& bytes) {
     std::string reason;
     const Found found = readAt(main, old, reason);
     if (found == Found::Unreadable) {
-        vela::log("GameManager: %s not saved: %s cannot be read (%s), and is left as it is\n", label.c_str(),
+        vela::log("Progress: %s not saved: %s cannot be read (%s), and is left as it is\n", label.c_str(),
                   main.c_str(), reason.c_str());
         return false;
     }
@@ -131,16 +131,16 @@ bool KeptFile::write(const std::vector<uint8_t>& bytes) {
         const Seen* known = find(old);
         if (known && !known->good) {
             if (keepBeside(progress::kDamagedSuffix, old, error) == Side::Failed) {
-                vela::log("GameManager: %s not saved: the damaged %s could not be kept as %s (%s)\n",
+                vela::log("Progress: %s not saved: the damaged %s could not be kept as %s (%s)\n",
                           label.c_str(), main.c_str(), sidePath(progress::kDamagedSuffix).c_str(), error.c_str());
                 return false;
             }
         } else if (keepBeside(progress::kPreviousSuffix, old, error) == Side::Failed) {
-            vela::log("GameManager: %s%s not kept (%s)\n", main.c_str(), progress::kPreviousSuffix, error.c_str());
+            vela::log("Progress: %s%s not kept (%s)\n", main.c_str(), progress::kPreviousSuffix, error.c_str());
         }
     }
     if (!FileUtils::getInstance()->writeDataToFile(bytes, main, error)) {
-        vela::log("GameManager: %s not saved to %s (%s); the previous file is kept\n", label.c_str(), main.c_str(),
+        vela::log("Progress: %s not saved to %s (%s); the previous file is kept\n", label.c_str(), main.c_str(),
                   error.c_str());
         return false;
     }
