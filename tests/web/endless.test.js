@@ -92,7 +92,7 @@ test('the endless run and level codes in the browser', async (t) => {
     }
   });
 
-  await t.test('a start after the run opens it, and its finish draws no frame over 50 ms while 7 - 2 is made', async () => {
+  await t.test('a start after the run opens it, its finish draws no frame over 50 ms while 7 - 2 is made, and the store keeps it', async () => {
     const dir = endlessDataFolder();
     await page.evaluate((files) => new Promise((resolve, reject) => {
       for (const [name, bytes] of files) window.Module.FS.writeFile('/data/' + name, new Uint8Array(bytes));
@@ -146,6 +146,11 @@ test('the endless run and level codes in the browser', async (t) => {
     assert.ok(longest <= LONGEST_FRAME_MS, `a frame of ${longest.toFixed(1)} ms while 7 - 2 was made`);
     const stored = await page.evaluate(() => window.Module.FS.readFile('/data/usr-endless.txt', { encoding: 'utf8' }));
     assert.equal(stored, 'lanes-endless 1\nlevel 2\nlast 1\n');
+    // Kept in the page's store with the progress: the next visit goes on at 7 - 2.
+    await page.waitForFunction(() => window.lanes.storageIdle(), null, { timeout: 20000 });
+    await page.reload();
+    await waitForFirstFrame(page);
+    await waitForNode(page, 'levelLabel', '7 - 2', 'the next visit opens the run where it was');
   });
 
   await t.test('#level=CODE opens that level outside the progress; a bad code says why on the page', async () => {
