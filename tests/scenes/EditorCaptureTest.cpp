@@ -2,9 +2,11 @@
 // the test cycle through the play scene and back.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "game/board/LevelCode.h"
 #include "game/board/LevelText.h"
 #include "game/scenes/GameScene.h"
 #include "tests/board/LevelZeroExport.h"
@@ -44,6 +46,9 @@ TEST_F(EditorCaptureTest, UnchangedTableLevelsExportWhole) {
         EXPECT_EQ(gm->getCurLvlIdx(), idx);
         const std::vector<std::string> logged(logs_.begin() + static_cast<long>(from), logs_.end());
         EXPECT_EQ(exports(logged), std::vector<std::string>{exportLevelText(expected) + "\n"});
+        // And its code, which reads back as the record exported.
+        const std::string codeLine = "Level code: " + levelCode(expected) + "\n";
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), codeLine), 1) << codeLine;
         if (idx == 0) {
             std::vector<std::string> capture;
             for (const std::string& l : logged) {
