@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/board/EndlessLevels.h"
+#include "game/board/LevelCode.h"
 #include "game/board/LevelText.h"
 #include "game/board/Tables.h"
 #include "tools/levels/LevelTools.h"
@@ -278,6 +281,56 @@ TEST_F(LevelsCommand, ShowDrawsTheBoard) {
               "lane        0     1\n"
               "row 0    .    [A2]\n"
               "lane           1\n\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A code, a record and the endless levels through the tool as a developer uses it: code and
+// decode give back what export prints, a bad code is one line and status 1, and endless N is
+// the game's endless level N.
+TEST_F(LevelsCommand, CodesDecodeAndEndlessLevels) {
+    const Output code = run("code 59");
+    ASSERT_EQ(code.status, 0) << code.out;
+    const std::string c = code.out.substr(0, code.out.find('\n'));
+    EXPECT_EQ(c, levelCode(levelTable[59]));
+    const Output decoded = run("decode " + c);
+    EXPECT_EQ(decoded.status, 0) << decoded.out;
+    EXPECT_EQ(decoded.out, run("export 59").out);
+
+    const std::string file = write("first.txt", "// a drawn level\n" + exportLevelText(levelTable[7]) + "\n" +
+                                                    exportLevelText(levelTable[8]) + "\n");
+    EXPECT_EQ(run("code --file " + file).out, levelCode(levelTable[7]) + "\n");
+
+    const Output endless = run("endless 3");
+    EXPECT_EQ(endless.status, 0) << endless.out;
+    EXPECT_EQ(endless.out, exportLevelText(endlessLevel(3)) + "\n");
+    EXPECT_EQ(run("endless 3 --code").out, levelCode(endlessLevel(3)) + "\n");
+    EXPECT_NE(run("endless 3 --measure").out.find("// endless 3, "), std::string::npos);
+
+    std::string bad = c;
+    bad[4] = bad[4] == 'Z' ? 'Y' : 'Z';
+    const struct {
+        std::string args;
+        int status;
+        const char* says;
+    } refused[] = {
+        {"decode " + bad, 1, "levels: not a level code: the check symbol does not match"},
+        {"decode 1!", 1, "levels: not a level code: '!'"},
+        {"code 60", 2, "no level \"60\""},
+        {"code", 2, "code takes a level index or --file FILE"},
+        {"endless 0", 2, "endless needs a level number from 1"},
+        {"endless x", 2, "endless needs a level number from 1"},
+    };
+    for (const auto& r : refused) {
+        const Output o = run(r.args);
+        EXPECT_EQ(o.status, r.status) << r.args << ": " << o.out;
+        EXPECT_NE(o.out.find(r.says), std::string::npos) << r.args << ": " << o.out;
+    }
+    // A bad code is one line, nothing else.
+    const Output one = run("decode " + bad);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 1) << one.out;
 }
 
 }  // namespace
