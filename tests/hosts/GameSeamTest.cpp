@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/app/GameApplication.h"
+#include "game/board/LevelCode.h"
 #include "game/board/Tables.h"
 #include "game/scenes/GameScene.h"
 #include "game/state/GameManager.h"
@@ -109,6 +110,43 @@ TEST_F(GameSeam, OpensATableLevelOrARecordAndRefusesWhatCannotBePlayed) {
     driver_->advanceFrames(1);
     EXPECT_EQ(vela::Director::getInstance()->getRunningScene(), shown);
     EXPECT_TRUE(sameLevel(GameManager::getInstance()->getCurLevelData(), levelTable[37]));
+}
+
+// A level code opens its level outside the progress; a bad code, or one whose level no board can
+// be built from, changes nothing and says why in one line.
+TEST_F(GameSeam, OpensALevelCodeOutsideTheProgress) {
+    launch();
+    std::string why;
+    ASSERT_TRUE(lanes::host::playLevelCode(levelCode(levelTable[23]), why)) << why;
+    driver_->advanceFrames(1);
+    ASSERT_NE(playScene(), nullptr);
+    EXPECT_EQ(playScene()->getPlayKind(), PlayKind::Shared);
+    EXPECT_TRUE(sameLevel(playScene()->getLevelData(), levelTable[23]));
+    EXPECT_EQ(GameManager::getInstance()->getCurLvlIdx(), 0) << "the table's current level stays";
+    EXPECT_EQ(GameManager::getInstance()->getLevelStatus(23), 0);
+
+    Level noEmptyTile = levelTable[3];
+    for (int i = 0; i < 6; ++i) noEmptyTile.tileStates[i] = noEmptyTile.tileStates[i] < 0 ? -1 : 1;
+    std::string corrupt = levelCode(levelTable[30]);
+    corrupt[2] = corrupt[2] == '7' ? '8' : '7';
+    const struct {
+        std::string code;
+        const char* says;
+    } refused[] = {
+        {corrupt, "check symbol"},
+        {levelCode(noEmptyTile), "cannot be played"},
+        {"", "too short"},
+    };
+    vela::Scene* shown = vela::Director::getInstance()->getRunningScene();
+    for (const auto& r : refused) {
+        why.clear();
+        EXPECT_FALSE(lanes::host::playLevelCode(r.code, why)) << r.code;
+        EXPECT_NE(why.find(r.says), std::string::npos) << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+        driver_->advanceFrames(1);
+        EXPECT_EQ(vela::Director::getInstance()->getRunningScene(), shown);
+        EXPECT_TRUE(sameLevel(GameManager::getInstance()->getCurLevelData(), levelTable[23]));
+    }
 }
 
 TEST_F(GameSeam, SoundsThatArriveLateStartTheMusicThatIsOnAndLeaveTheSettingsAlone) {
