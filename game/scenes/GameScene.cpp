@@ -175,16 +175,23 @@ void GameScene::restoreFrom(const GameScene& old) {
     tutorialLabel->setVisible(old.tutorialLabel->isVisible());
     tutorialLabel->setOpacity(old.tutorialLabel->getOpacity());
     tutorialLabel->setScaleY(old.tutorialLabel->getScaleY());
+    // A dead end is still one, and still said.
+    deadEndShown = old.deadEndShown;
+    deadEndLabel->setVisible(old.deadEndLabel->isVisible());
+    deadEndLabel->setOpacity(old.deadEndLabel->getOpacity());
 
+    keyFocusRing->takeFocusFrom(*old.keyFocusRing);
     if (old.settingsLayer->isVisible()) {
         settingsLayer->reload();
         popUps.showAtOnce(settingsLayer);
-        refreshKeyFocus();
     } else if (old.isTouchEnabled()) {
         enableTouch();
     } else {
         disableTouch();
     }
+    // The pop-up's ring stays on its button; it shows once the scene runs and its menu can be pressed.
+    lastKeyFocusContext = old.lastKeyFocusContext;
+    refreshKeyFocus();
 }
 
 void GameScene::showBoardState() {
@@ -210,7 +217,15 @@ void GameScene::showBoardState() {
         dots->setSpriteFrame(getTileFrameName(s));
         dots->setPosition(home + Vec2(0, static_cast<float>(dotLift)));
         flatSprites[i]->setVisible(s >= 0 && !block);
+        // The symbol of the block that stands here now, not of the one the level started with.
+        Sprite* shape = shapeSprites[i];
+        if (block) {
+            shape->setSpriteFrame(getShapeFrameName(c));
+            shape->setColor(getInverseTileColor(c));
+        }
+        shape->setPosition(getShapePosition(i));
     }
+    reloadShapes();
 }
 
 void GameScene::createTileSprites(int x, int y) {
@@ -298,6 +313,7 @@ void GameScene::onEnterTransitionDidFinish() {
     GameManager* gm = GameManager::getInstance();
     if (restored) {
         gm->playMusic(kMusicPath, true);
+        refreshKeyFocus();
         return;
     }
     if (gm->getIsTutorialMode()) hideTutorialHud();

@@ -53,6 +53,7 @@ LevelSelectionScene* LevelSelectionScene::createLike(const LevelSelectionScene& 
     scene->reloadUI();
     scene->topGroup->setPositionX(0);
     scene->bottomGroup->setPositionX(0);
+    scene->keyFocusRing->takeFocusFrom(*old.keyFocusRing);
     if (old.isTouchEnabled()) scene->enableTouch();
     return scene;
 }

@@ -227,6 +227,15 @@ void KeyFocusRing::follow(int context, std::vector<FocusTarget> targets) {
     show();
 }
 
+void KeyFocusRing::takeFocusFrom(const KeyFocusRing& old) {
+    _active = old._active;
+    _context = old._context;
+    _focusId = old._focusId;
+    _hasLastCentre = false;
+    _places.clear();
+    for (const auto& [context, place] : old._places) _places[context] = {place.focusId, {}, false};
+}
+
 void KeyFocusRing::forgetContext(int context) {
     _places.erase(context);
     if (context == _context) {

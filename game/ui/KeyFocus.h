@@ -72,6 +72,9 @@ class KeyFocusRing : public vela::Node {
     // Focus on `id` of the current context at the next follow() (a block's cell after it moves).
     void setFocusId(int id) { _focusId = id; }
     int getContext() const { return _context; }
+    // Carries the focus of `old` over to this ring, of a scene built again for a new frame: whether
+    // it shows and what it marks in each context (the places it was at are of the old frame).
+    void takeFocusFrom(const KeyFocusRing& old);
 
     void onEnter() override;
     void onExit() override;

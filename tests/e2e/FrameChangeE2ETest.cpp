@@ -26,7 +26,7 @@ std::vector<std::string> dumpsOf(const std::string& out) {
     return dumps;
 }
 
-// What the board shows, wherever it stands on the screen: per block, dots and flat tile
+// What the board shows, wherever it stands on the screen: per block, dots, symbol and flat tile
 // whether it is seen and, if so, its frame and its colour.
 std::map<std::string, std::string> boardOf(const std::string& dump) {
     std::map<std::string, std::string> board;
@@ -36,7 +36,8 @@ std::map<std::string, std::string> boardOf(const std::string& dump) {
         if (line.rfind("{\"name\":\"", 0) != 0 || end == std::string::npos) continue;
         const std::string name = line.substr(9, end - 9);
         if (name.rfind("tileSprites[", 0) != 0 && name.rfind("dotSprites[", 0) != 0 &&
-            name.rfind("flatSprites[", 0) != 0 && name.rfind("numberSprites[", 0) != 0)
+            name.rfind("flatSprites[", 0) != 0 && name.rfind("numberSprites[", 0) != 0 &&
+            name.rfind("shapeSprites[", 0) != 0)
             continue;
         const size_t colour = line.find("\"color\":");
         const size_t frame = line.find("\"frame\":");
@@ -53,6 +54,28 @@ std::string field(const std::string& dump, const std::string& node, const std::s
     if (at == std::string::npos) return "(none)";
     const size_t start = at + key.size() + 3;
     return line.substr(start, line.find_first_of(",}", start) - start);
+}
+
+// The cell whose block (or level) the keyboard's ring marks: of the list `marks` (a block's dots,
+// a level's number), the one nearest the ring's centre; -1 without a ring on the screen.
+int ringedCell(const std::string& dump, const std::string& marks = "dotSprites") {
+    DumpRect ring;
+    const std::string line = nodeLine(dump, "keyFocus");
+    if (!isVisible(line) || !rectOf(line, ring)) return -1;
+    int cell = -1;
+    float best = 0;
+    for (int i = 0; i < 64; ++i) {
+        DumpRect dots;
+        const std::string d = nodeLine(dump, marks + "[" + std::to_string(i) + "]");
+        if (!isVisible(d) || !rectOf(d, dots)) continue;
+        const float dx = dots.left + dots.width / 2 - (ring.left + ring.width / 2);
+        const float dy = dots.top + dots.height / 2 - (ring.top + ring.height / 2);
+        if (cell < 0 || dx * dx + dy * dy < best) {
+            cell = i;
+            best = dx * dx + dy * dy;
+        }
+    }
+    return cell;
 }
 
 class FrameChangeE2ETest : public DriverTest {
@@ -169,30 +192,80 @@ TEST_F(FrameChangeE2ETest, TheTutorialStepSurvivesTurningTheScreen) {
     EXPECT_NE(boardOf(dumps[3]), boardOf(dumps[2]));
 }
 
-// The settings pop-up open over a moved board: still open after the turn, its switches work, and
-// CLOSE gives the board back with its move.
+// The settings pop-up open over a moved board: still open after the turn, the keyboard's ring on
+// the button it was on, its switches work, and CLOSE gives the board back with its move.
 TEST_F(FrameChangeE2ETest, AnOpenSettingsPopUpSurvivesTurningTheScreen) {
     const std::vector<std::string> dumps =
         play(10, "wait 2\n" + tapTile(levelTable[10].moves[0]) +
-                     "dump\ntap-node menuItem\nwait 1\nframe 1920x1080\ndump\ntap-node musicItem\nwait 0.2\n"
+                     "dump\ntap-node menuItem\nwait 1\nkey Tab\nkey Down\nframe 1920x1080\ndump\n"
+                     "tap-node musicItem\nwait 0.2\n"
                      "dump\ntap-node closeItem\nwait 1\ndump\n");
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_TRUE(isVisible(nodeLine(dumps[1], "settingsLayer")));
     EXPECT_EQ(field(dumps[1], "dimLayer", "opacity"), "150");
     EXPECT_EQ(textOf(nodeLine(dumps[1], "musicValueLabel")), "ON");
+    DumpRect ring, sound;
+    ASSERT_TRUE(isVisible(nodeLine(dumps[1], "keyFocus"))) << "the keyboard's ring after the turn";
+    ASSERT_TRUE(rectOf(nodeLine(dumps[1], "keyFocus"), ring));
+    ASSERT_TRUE(rectOf(nodeLine(dumps[1], "soundItem"), sound));
+    const float x = ring.left + ring.width / 2, y = ring.top + ring.height / 2;
+    EXPECT_TRUE(x > sound.left && x < sound.right() && y > sound.top && y < sound.bottom()) << "on SOUND still";
     EXPECT_EQ(textOf(nodeLine(dumps[2], "musicValueLabel")), "OFF");
     EXPECT_FALSE(isVisible(nodeLine(dumps[3], "settingsLayer")));
     EXPECT_EQ(boardOf(dumps[3]), boardOf(dumps[0]));
     EXPECT_TRUE(isVisible(nodeLine(dumps[3], "undoItem")));
 }
 
-// The level selection on its third page stays there, and its levels still open.
+// Level 2 - 5 with SHAPES on, run into its dead end: after each turn the symbols stand on the
+// blocks where they are now and NO MOVES LEFT is still said, until UNDO. Then the keyboard's ring,
+// moved off its first block, stays on that block over a turn, and Enter moves it.
+TEST_F(FrameChangeE2ETest, ADeadEndItsShapesAndTheKeyRingSurviveTurningTheScreen) {
+    const std::string shapesOn =
+        "wait 2\ntap-node menuItem\nwait 1\ntap-node shapesItem\nwait 0.2\ntap-node closeItem\nwait 1\n";
+    const std::vector<std::string> dumps =
+        play(14, shapesOn + tapTile(9) + tapTile(7) + tapTile(3) + tapTile(0) +
+                     "dump\nframe 1136x640\ndump\nframe 640x1136\ndump\nkey U\nwait 1\ndump\n"
+                     "key Tab\nkey Right\ndump\nframe 1136x640\ndump\nkey Enter\nwait 1\ndump\n");
+    ASSERT_EQ(dumps.size(), 7u);
+    const auto deadEnd = boardOf(dumps[0]);
+    ASSERT_NE(deadEnd.at("shapeSprites[13]"), "hidden") << "shapes are on, on the moved block";
+    ASSERT_TRUE(isVisible(nodeLine(dumps[0], "deadEndLabel")));
+    for (int turned : {1, 2}) {
+        SCOPED_TRACE(turned);
+        EXPECT_EQ(boardOf(dumps[turned]), deadEnd);
+        EXPECT_TRUE(isVisible(nodeLine(dumps[turned], "deadEndLabel")));
+        EXPECT_EQ(field(dumps[turned], "deadEndLabel", "opacity"), "255");
+    }
+    EXPECT_FALSE(isVisible(nodeLine(dumps[3], "deadEndLabel"))) << "UNDO takes it away";
+    // A symbol on every block, and none on an empty cell, at every step.
+    for (size_t d = 0; d < dumps.size(); ++d) {
+        for (const auto& [name, shown] : boardOf(dumps[d])) {
+            if (name.rfind("tileSprites[", 0) != 0) continue;
+            const std::string shape = "shapeSprites[" + name.substr(12);
+            EXPECT_EQ(shown != "hidden", isVisible(nodeLine(dumps[d], shape))) << d << " " << shape;
+        }
+    }
+
+    const int ringed = ringedCell(dumps[4]);
+    ASSERT_GE(ringed, 0);
+    EXPECT_EQ(ringedCell(dumps[5]), ringed) << "the ring after the turn";
+    EXPECT_TRUE(isVisible(nodeLine(dumps[5], "dotSprites[" + std::to_string(ringed) + "]")));
+    EXPECT_FALSE(isVisible(nodeLine(dumps[6], "dotSprites[" + std::to_string(ringed) + "]")))
+        << "Enter moved the ringed block";
+}
+
+// The level selection on its third page stays there, with the keyboard's ring on its level, and its
+// levels still open.
 TEST_F(FrameChangeE2ETest, TheLevelSelectionPageSurvivesTurningTheScreen) {
     const std::vector<std::string> dumps = play(
         5,
         "wait 2\ntap-node menuItem\nwait 1\ntap-node quitItem\nwait 2\ntap-node nextItem\nwait 1\n"
-        "tap-node nextItem\nwait 1.5\ndump\nframe 1200x1500\ndump\ntap-node tileSprites[0]\nwait 3\ndump\n");
+        "tap-node nextItem\nwait 1.5\nkey Tab\nkey Down\ndump\nframe 1200x1500\ndump\ntap-node tileSprites[0]\n"
+        "wait 3\ndump\n");
     ASSERT_EQ(dumps.size(), 3u);
+    const int ringed = ringedCell(dumps[0], "numberSprites");
+    ASSERT_GT(ringed, 0) << "the ring went on from the first level";
+    EXPECT_EQ(ringedCell(dumps[1], "numberSprites"), ringed) << "the keyboard's ring after the turn";
     EXPECT_EQ(textOf(nodeLine(dumps[0], "setLabel")), "SET - 3");
     EXPECT_EQ(textOf(nodeLine(dumps[1], "setLabel")), "SET - 3");
     EXPECT_EQ(boardOf(dumps[1]), boardOf(dumps[0]));
