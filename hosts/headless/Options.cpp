@@ -51,6 +51,11 @@ reading a script of commands, one per line ('#' starts a comment line):
                         one touch event each of finger ID (0 to 9, default 0), then one frame;
                         while one finger is held, the game ignores the others
   tap-node NAME         tap the centre of the first visible node called NAME
+  key NAME              one key pressed and released, then one frame; NAME is one of
+                        Escape, Backspace, Enter, Space, Tab, Shift+Tab, Left, Right, Up,
+                        Down, PageUp, PageDown, Ctrl+Z, U, R, H, M
+  wheel DY              the mouse wheel turned by DY notches (negative: toward the player),
+                        then one frame
   background            the app goes to the background (the frame loop stops)
   foreground            and comes back
   frame WxH             the frame changes size, as a turned screen or a resized window,

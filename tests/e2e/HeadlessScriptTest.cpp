@@ -136,6 +136,34 @@ TEST(HeadlessScript, ShotsAreFoundBeforeTheRun) {
     EXPECT_FALSE(scriptTakesShots("wait 1\n# shot a.png\ndump shots.txt\nshot\n"));
 }
 
+// A list the reader writes in its messages, "a, b, c", as its items.
+std::vector<std::string> listed(const std::string& list) {
+    std::vector<std::string> items;
+    for (size_t start = 0; start < list.size();) {
+        const size_t end = std::min(list.find(", ", start), list.size());
+        items.push_back(list.substr(start, end - start));
+        start = end + 2;
+    }
+    return items;
+}
+
+// --help lists every command the script reader takes (those its error for an unknown command
+// names) and every key name it knows.
+TEST(HeadlessScript, TheHelpNamesEveryCommandAndKey) {
+    Command command;
+    std::string error;
+    ASSERT_FALSE(parseCommand("no-such-command", 1, command, error));
+    const size_t open = error.find('(');
+    ASSERT_NE(open, std::string::npos) << error;
+    const std::string help = usageText();
+    for (const std::string& verb : listed(error.substr(open + 1, error.find(')') - open - 1))) {
+        EXPECT_TRUE(help.find("\n  " + verb + " ") != std::string::npos ||
+                    help.find("| " + verb + " ") != std::string::npos)
+            << verb;
+    }
+    for (const std::string& key : listed(keyNames())) EXPECT_NE(help.find(key), std::string::npos) << key;
+}
+
 TEST(HeadlessOptions, DefaultsAndValues) {
     Options defaults;
     std::string error;
