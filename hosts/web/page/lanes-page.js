@@ -309,10 +309,14 @@
     };
     window.Module.lanesShared = downloadBytes(fileUrl('shared'));
     window.Module.lanesShared.catch(function() {});
+    preloadArtwork();
+    loadScript();
+  }
+
+  function preloadArtwork() {
     var artwork = artworkClass(canvas.height);
     window.Module.lanesArtwork = {name: artwork, bytes: downloadBytes(fileUrl(artwork))};
     window.Module.lanesArtwork.bytes.catch(function() {});
-    loadScript();
   }
 
   // --- one game per browser. A second tab says so and offers to play here instead, which takes
