@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/GameApplication.h"
+#include "game/app/GameAssets.h"
 #include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
 #include "vela/audio/AudioEngine.h"
@@ -16,6 +17,7 @@
 #include "vela/gl/GLRenderer.h"
 #include "vela/io/FileUtils.h"
 #include "vela/platform/GLView.h"
+#include "vela/render/TextureCache.h"
 
 extern "C" {
 // web_library.js
@@ -27,6 +29,7 @@ void lanes_web_ended();
 void lanes_web_frame_changed(int width, int height);
 int lanes_web_hash_level(char* out, int size);
 void lanes_web_level_refused(const char* why);
+void lanes_web_failed(const char* message);
 }
 
 namespace lanes::web {
@@ -91,10 +94,69 @@ bool WebHost::start(std::string& error) {
         return false;
     }
     _renderer = std::move(renderer);
-    host::useRenderer(_renderer.get());
-    if (!host::launchGame(*app, false, error)) return false;
+    _app = app;
+    // The atlas opens with the whole key, which the game hands over part by part as it launches.
+    for (int part = 0; part < 4; ++part) supplyAtlasKeyPart(part);
+    _startImages = artworkImages();
+    _startImage = 0;
+    emscripten_set_timeout(onStartStep, 0, this);
+    return true;
+}
+
+// The start comes in tasks of their own, so that none holds the page for long (the whole of it
+// took a good part of a second on a slow phone): the view and GL here; each image of the frame's
+// artwork read into the texture cache (where the game's sheets then find it); the launch; the
+// textures' way to the GPU; then the frames.
+std::vector<std::string> WebHost::artworkImages() const {
+    const std::string dir =
+        std::string(kAssetsDir) + "/" + GameApplication::resourceForFrameHeight(static_cast<float>(_frameHeight)).directory;
+    std::vector<std::string> images;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool image = (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) ||
+                           (name.size() > 8 && name.compare(name.size() - 8, 8, ".pvr.ccz") == 0);
+        if (image && entry.is_regular_file(ec)) images.push_back(dir + "/" + name);
+    }
+    // The plain images first: the atlas inflates the most, with code that has warmed up on them.
+    const auto atlasLast = [](const std::string& a, const std::string& b) {
+        const bool atlasA = a.compare(a.size() - 4, 4, ".png") != 0, atlasB = b.compare(b.size() - 4, 4, ".png") != 0;
+        return atlasA != atlasB ? atlasB : a < b;
+    };
+    std::sort(images.begin(), images.end(), atlasLast);
+    return images;
+}
+
+void WebHost::onStartStep(void* host) {
+    static_cast<WebHost*>(host)->startStep();
+}
+
+void WebHost::startStep() {
+    if (_startImage < _startImages.size()) {
+        // Kept as pixels until a sheet has read its frames' outlines from them.
+        vela::TextureCache::getInstance()->addImage(_startImages[_startImage++], vela::TextureCache::Handover::Later);
+        emscripten_set_timeout(onStartStep, 0, this);
+        return;
+    }
+    std::string error;
+    if (!host::launchGame(*_app, false, error)) {
+        vela::log("lanes: %s\n", error.c_str());
+        lanes_web_failed(error.c_str());
+        return;
+    }
     playAddressLevel();
 
+    // The textures go to the GPU in a task of their own, the first frame in the next.
+    emscripten_set_timeout(onRendererStep, 0, this);
+}
+
+void WebHost::onRendererStep(void* host) {
+    auto* self = static_cast<WebHost*>(host);
+    host::useRenderer(self->_renderer.get());
+    self->finishStart();
+}
+
+void WebHost::finishStart() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     lanes_web_input_attach();
     // A sound that ends while the loop sleeps wakes it, so that its end reaches the game on time.
@@ -102,7 +164,6 @@ bool WebHost::start(std::string& error) {
     _running = true;
     _lastTime = emscripten_get_now();
     wake();
-    return true;
 }
 
 int WebHost::onAnimationFrame(double, void* host) {

@@ -9,9 +9,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hosts/web/WebAudioBackend.h"
 #include "vela/event/KeyCode.h"
+
+class GameApplication;
 
 namespace vela {
 class GLRenderer;
@@ -28,8 +31,9 @@ class WebHost {
   public:
     static WebHost& instance();
 
-    // After storage has been read: the view, GL, files, sound, cipher, the game's launch and the
-    // frame loop. False with a message when the game cannot run here.
+    // After storage has been read: the view, GL, files, sound and cipher, then in later tasks
+    // the artwork, the game's launch and the frame loop. False with a message when the game
+    // cannot run here (a launch that fails later tells the page itself).
     bool start(std::string& error);
     // The level of the address's "#level=CODE", played outside the progress; a bad code opens
     // nothing and the page says why.
@@ -77,6 +81,11 @@ class WebHost {
     std::string dataSignature() const;
 
     void applyNewFrame();
+    std::vector<std::string> artworkImages() const;
+    static void onStartStep(void* host);
+    void startStep();
+    static void onRendererStep(void* host);
+    void finishStart();
     void scheduleFrame();
     static int onAnimationFrame(double time, void* host);
     static void onTimer(void* host);
@@ -86,6 +95,9 @@ class WebHost {
     int _newWidth = 0;  // a frame asked for, 0 when none
     int _newHeight = 0;
     std::unique_ptr<vela::GLRenderer> _renderer;
+    GameApplication* _app = nullptr;
+    std::vector<std::string> _startImages;
+    size_t _startImage = 0;
     WebAudioBackend _audio;
     double _lastTime = 0;
     bool _running = false;

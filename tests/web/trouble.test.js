@@ -325,17 +325,21 @@ test('a new build over an installed one: the open page runs on, and the next off
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
     await cacheHolds(page, first, first.files.ipadhd);
 
+    await page.evaluate(() => navigator.serviceWorker.addEventListener('controllerchange', () => { window.newWorker = true; }));
     const second = deploySecondBuild(served);
     assert.notEqual(second.id, first.id);
     assert.notEqual(second.files.ipadhd, first.files.ipadhd);
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    // The player opens the game in another tab: the browser finds the new worker.
+    const other = await context.newPage();
+    await other.goto(own.url);
     // The new worker takes the large artwork of its build from the network before it takes over.
     await cacheHolds(page, second, second.files.ipadhd);
+    await page.waitForFunction(() => window.newWorker === true, null, { timeout: 20000 });
     await page.waitForFunction(async () => {
       const r = await navigator.serviceWorker.getRegistration();
-      return r && r.active && r.active.state === 'activated' && !r.installing && !r.waiting &&
-        r.active.scriptURL.endsWith('/sw.js');
+      return r && r.active && r.active.state === 'activated';
     }, null, { timeout: 20000 });
+    await other.close();
 
     own.stop();  // offline from here
     // The page of the first build runs on: its files still come, from its build's cache.

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace vela::atlas {
 
@@ -239,13 +240,15 @@ bool decode(const std::vector<uint8_t>& file, const Key& key, std::vector<uint8_
     std::vector<uint8_t> body(h + kHeaderSize, h + kHeaderSize + bodySize);
     applyKeystream(key, nonce, body.data(), body.size());
     const uLong rawSize = static_cast<uLong>(w) * ht * 4;
-    std::vector<uint8_t> pixels(rawSize);
+    // Inflated into memory that is not cleared first: clearing megabytes costs the browser build
+    // several times what inflating them does.
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[rawSize]);
     uLongf got = rawSize;
-    if (uncompress(pixels.data(), &got, body.data(), bodySize) != Z_OK || got != rawSize) {
+    if (uncompress(pixels.get(), &got, body.data(), bodySize) != Z_OK || got != rawSize) {
         fail(error, "atlas image data is corrupt");
         return false;
     }
-    rgba.swap(pixels);
+    rgba.assign(pixels.get(), pixels.get() + rawSize);
     width = static_cast<int>(w);
     height = static_cast<int>(ht);
     return true;
