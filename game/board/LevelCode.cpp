@@ -249,6 +249,8 @@ bool readLevelCode(const std::string& code, Level& level, std::string& error) {
     for (int i = 0; i < cells; ++i) {
         unsigned state = 0, lane = 0;
         if (!in.get(static_cast<int>(stateBits), state) || !in.get(static_cast<int>(laneBits), lane)) return cut();
+        // Seven bits hold one value more than a code is made with: a record read must code again.
+        if (static_cast<int>(state) > kMaxStateValue) return bad("a cell holds more moves than a code can");
         read.tileStates[i] = static_cast<int32_t>(state) - 1;
         read.tileLaneIndexes[i] = static_cast<int32_t>(lane);
     }

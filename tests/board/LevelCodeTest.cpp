@@ -105,6 +105,7 @@ TEST(LevelCode, RefusalsSayWhy) {
         {code.substr(0, 10) + "U" + code.substr(11), "'U'"},
         {code + "!", "'!'"},
         {std::string(300, '0'), "too long"},
+        {"9OO3Oxxz0AN0O3", "more moves than a code can"},  // a cell of 126 moves, which no code is made with
     };
     for (const Case& c : cases) {
         Level level;
