@@ -196,6 +196,20 @@ const Session kSessions[] = {
          playSolution(w, 0, 1);
          w.wait(0.8);
      }},
+    {"a wrong tap's nudge, a dead end said and UNDO's pulse", true,
+     [](World& w) {
+         runPlay(w, 14);
+         tapCell(w, 0);  // cannot move: a nudge
+         w.wait(0.4);
+         for (int tile : {9, 7, 3, 0}) {
+             tapCell(w, tile);
+             w.wait(0.3);
+         }
+         EXPECT_TRUE(playing(w)->isDeadEndShown());
+         w.wait(0.8);
+         w.tapNode("undoItem");
+         w.wait(0.5);
+     }},
     {"a finish and the next level's entrance", true,
      [](World& w) {
          runPlay(w, 4);
