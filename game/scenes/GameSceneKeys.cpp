@@ -31,10 +31,12 @@ bool isPlain(const EventKeyboard& key) {
 
 void GameScene::setupKeys() {
     // The ring must read on the background and on every block it goes around.
+    // Over the pop-up's bands it takes whichever of the same colours reads best there.
+    const std::vector<Color3B> palette = {themeColors[kThemeInterface1], themeColors[kThemeInterface2],
+                                          Color3B(255, 255, 255), Color3B(24, 24, 24)};
     keyFocusRing = KeyFocusRing::create(
-        getRingColor({themeColors[kThemeInterface1], themeColors[kThemeInterface2], Color3B(255, 255, 255),
-                      Color3B(24, 24, 24)},
-                     {themeColors[kThemeBackground], getTileColor(0), getTileColor(1), getTileColor(2)}));
+        getRingColor(palette, {themeColors[kThemeBackground], getTileColor(0), getTileColor(1), getTileColor(2)}),
+        palette);
     // Above the pop-up, which was added at the same depth before it.
     addChild(keyFocusRing, kOverlayZOrder);
     keyListener = EventListenerKeyboard::create();
@@ -76,7 +78,9 @@ std::vector<FocusTarget> GameScene::getKeyFocusTargets(KeyFocusContext context) 
             const std::vector<Node*>& children = menu->getChildren();
             for (size_t i = 0; i < children.size(); ++i) {
                 auto* item = dynamic_cast<MenuItem*>(children[i]);
-                if (menu->canPress(item)) targets.push_back({static_cast<int>(i), boxOf(item), false});
+                if (!menu->canPress(item)) continue;
+                const Rect box = boxOf(item);
+                targets.push_back({static_cast<int>(i), box, false, getColoursUnder(settingsLayer, box)});
             }
             break;
         }

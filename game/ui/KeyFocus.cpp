@@ -146,8 +146,46 @@ vela::Color3B getRingColor(const std::vector<vela::Color3B>& candidates,
 
 // --- the ring
 
-KeyFocusRing* KeyFocusRing::create(const vela::Color3B& colour) {
+namespace {
+
+// The colour of the last colour layer or sprite of `node`'s tree drawn at `point`, if any.
+void topmostAt(const vela::Node* node, const vela::Vec2& point, const vela::Color3B*& colour) {
+    std::vector<const vela::Node*> children(node->getChildren().begin(), node->getChildren().end());
+    std::stable_sort(children.begin(), children.end(), [](const vela::Node* a, const vela::Node* b) {
+        return a->getLocalZOrder() < b->getLocalZOrder();
+    });
+    for (const vela::Node* child : children) {
+        if (!child->isVisible()) continue;
+        if (dynamic_cast<const vela::LayerColor*>(child) || dynamic_cast<const vela::Sprite*>(child)) {
+            if (node->getNodeToWorldTransform().applyToRect(child->getBoundingBox()).containsPoint(point))
+                colour = &child->getColor();
+        }
+        topmostAt(child, point, colour);
+    }
+}
+
+}  // namespace
+
+std::vector<vela::Color3B> getColoursUnder(const vela::Node* root, const vela::Rect& box) {
+    std::vector<vela::Color3B> colours;
+    // The ring's outline: its corners and the middles of its sides.
+    for (float fx : {0.0f, 0.5f, 1.0f}) {
+        for (float fy : {0.0f, 0.5f, 1.0f}) {
+            if (fx == 0.5f && fy == 0.5f) continue;
+            const vela::Color3B* colour = nullptr;
+            const float w = box.size.width + 2 * kBoxPadding, h = box.size.height + 2 * kBoxPadding;
+            topmostAt(root, vela::Vec2(box.getMinX() - kBoxPadding + fx * w, box.getMinY() - kBoxPadding + fy * h),
+                      colour);
+            if (colour && std::find(colours.begin(), colours.end(), *colour) == colours.end())
+                colours.push_back(*colour);
+        }
+    }
+    return colours;
+}
+
+KeyFocusRing* KeyFocusRing::create(const vela::Color3B& colour, std::vector<vela::Color3B> palette) {
     auto* ring = new KeyFocusRing();
+    ring->_palette = std::move(palette);
     if (!ring->initWithColor(colour)) {
         delete ring;
         return nullptr;
@@ -169,14 +207,15 @@ bool KeyFocusRing::initWithColor(const vela::Color3B& colour) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setVisible(false);
 
+    _colour = colour;
     _diamond = vela::Sprite::createWithSpriteFrameName("Border.png");
     _diamond->setName("keyFocusDiamond");
-    _diamond->setColor(colour);
     addChild(_diamond);
     for (vela::LayerColor*& edge : _edges) {
         edge = vela::LayerColor::create(vela::Color4B(colour, 255), 1, 1);
         addChild(edge);
     }
+    paint(colour);
 
     // Any touch hides the ring and lets the touch go on to whatever it was for.
     _touchListener = vela::EventListenerTouchOneByOne::create();
@@ -187,6 +226,15 @@ bool KeyFocusRing::initWithColor(const vela::Color3B& colour) {
         return false;
     };
     return true;
+}
+
+void KeyFocusRing::paint(const vela::Color3B& colour) {
+    _diamond->setColor(colour);
+    for (vela::LayerColor* edge : _edges) edge->setColor(colour);
+}
+
+vela::Color3B KeyFocusRing::getRingColour() const {
+    return _diamond->getColor();
 }
 
 void KeyFocusRing::onEnter() {
@@ -260,6 +308,7 @@ void KeyFocusRing::show() {
     _hasLastCentre = true;
     // The ring lies in the scene's space, whose points are world points.
     setPosition(_lastCentre);
+    paint(target->under.empty() || _palette.empty() ? _colour : getRingColor(_palette, target->under));
     _diamond->setVisible(target->diamond);
     for (vela::LayerColor* edge : _edges) edge->setVisible(!target->diamond);
     if (target->diamond) {

@@ -26,6 +26,9 @@ struct FocusTarget {
     int id = -1;           // the scene's own key for it: a tile index, a button's place in its menu
     vela::Rect rect;       // world design points
     bool diamond = false;  // a block or level tile, ringed by its outline; else a box around it
+    // What the ring lies on where that is not the scene's background (a pop-up's bands): the ring
+    // then takes the colour of its palette that reads best on these.
+    std::vector<vela::Color3B> under;
 };
 
 enum class FocusMove { NONE, NEXT, PREVIOUS, LEFT, RIGHT, UP, DOWN };
@@ -48,10 +51,15 @@ int moveFocus(const std::vector<FocusTarget>& targets, int current, FocusMove mo
 vela::Color3B getRingColor(const std::vector<vela::Color3B>& candidates,
                            const std::vector<vela::Color3B>& under);
 
+// What a ring drawn around `box` (world points) lies on: the colours of the topmost visible colour
+// layers and sprites of `root`'s tree along its outline.
+std::vector<vela::Color3B> getColoursUnder(const vela::Node* root, const vela::Rect& box);
+
 class KeyFocusRing : public vela::Node {
   public:
-    // `colour` draws the ring; a tile's ring is the tile outline frame "Border.png".
-    static KeyFocusRing* create(const vela::Color3B& colour);
+    // `colour` draws the ring; over a target with colours of its own `under`, the colour of
+    // `palette` that reads best on them. A tile's ring is the tile outline frame "Border.png".
+    static KeyFocusRing* create(const vela::Color3B& colour, std::vector<vela::Color3B> palette = {});
     const char* getKind() const override { return "KeyFocusRing"; }
 
     // A key was pressed: the ring shows from now on, until the next touch.
@@ -72,6 +80,8 @@ class KeyFocusRing : public vela::Node {
     // Focus on `id` of the current context at the next follow() (a block's cell after it moves).
     void setFocusId(int id) { _focusId = id; }
     int getContext() const { return _context; }
+    // The colour the ring is drawn in now.
+    vela::Color3B getRingColour() const;
     // Carries the focus of `old` over to this ring, of a scene built again for a new frame: whether
     // it shows and what it marks in each context (the places it was at are of the old frame).
     void takeFocusFrom(const KeyFocusRing& old);
@@ -83,6 +93,7 @@ class KeyFocusRing : public vela::Node {
     KeyFocusRing() = default;
     ~KeyFocusRing() override;
     bool initWithColor(const vela::Color3B& colour);
+    void paint(const vela::Color3B& colour);
     void show();
     const FocusTarget* focused() const;
 
@@ -91,6 +102,8 @@ class KeyFocusRing : public vela::Node {
         vela::Vec2 centre;
         bool hasCentre = false;
     };
+    vela::Color3B _colour;
+    std::vector<vela::Color3B> _palette;
     bool _active = false;
     int _context = -1;
     int _focusId = -1;

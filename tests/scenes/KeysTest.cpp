@@ -4,6 +4,7 @@
 // happened at all. Then the focus ring itself, M everywhere, and how the focus moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -14,7 +15,9 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/ui/KeyFocus.h"
+#include "game/ui/Style.h"
 #include "tests/scenes/PopupWorld.h"
+#include "vela/2d/Layer.h"
 #include "vela/2d/Menu.h"
 #include "vela/2d/Sprite.h"
 #include "vela/event/Event.h"
@@ -337,6 +340,52 @@ TEST(Keys, TheRingComesWithAKeyFollowsTheFocusAndGoesWithATouch) {
     EXPECT_FALSE(ring->isVisible());
     pressKey(world, KeyCode::TAB);
     EXPECT_TRUE(ring->isVisible());
+}
+
+// The colour of the last colour layer or sprite of `root` drawn at `point` (world points), and
+// whether there is one.
+bool drawnColourAt(vela::Node* root, const Vec2& point, vela::Color3B& colour) {
+    bool found = false;
+    std::vector<vela::Node*> children = root->getChildren();
+    std::stable_sort(children.begin(), children.end(),
+                     [](vela::Node* a, vela::Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    for (vela::Node* child : children) {
+        if (!child->isVisible()) continue;
+        if (dynamic_cast<vela::LayerColor*>(child) || dynamic_cast<vela::Sprite*>(child)) {
+            if (root->getNodeToWorldTransform().applyToRect(child->getBoundingBox()).containsPoint(point)) {
+                colour = child->getColor();
+                found = true;
+            }
+        }
+        found = drawnColourAt(child, point, colour) || found;
+    }
+    return found;
+}
+
+// On every button of the settings pop-up the ring reads against what it goes around (at least
+// 3 : 1), the switches on their dark rows as well as the buttons on the light panel, on two themes.
+TEST(Keys, TheRingReadsOnEveryButtonOfThePopUp) {
+    for (int level : {kPlayLevel, 45}) {
+        SCOPED_TRACE(level);
+        World world(kFrameW, kFrameH);
+        startPlay(world, level, level);
+        auto* play = dynamic_cast<GameScene*>(world.running());
+        KeyFocusRing* ring = play->getKeyFocusRing();
+        pressKey(world, KeyCode::ESCAPE);
+        world.wait(0.6);
+        vela::Node* popUp = play->getChildByName("settingsLayer");
+        ASSERT_TRUE(popUp->isVisible());
+        for (const char* name : {"musicItem", "soundItem", "shapesItem", "quitItem", "restartItem", "closeItem"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(tabTo(world, optionIndex(world, name)));
+            const vela::Rect box = ring->getWorldBoundingBox();
+            // What the ring's left side encloses, just inside it: a switch's base on its dark row,
+            // a button's base, the strip.
+            vela::Color3B inside;
+            ASSERT_TRUE(drawnColourAt(popUp, Vec2(box.getMinX() + 4, box.getMidY()), inside));
+            EXPECT_GE(getContrastRatio(ring->getRingColour(), inside), 3.0);
+        }
+    }
 }
 
 TEST(Keys, MSwitchesTheMusicInTheTutorialAndTheSelection) {
