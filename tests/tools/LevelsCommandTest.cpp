@@ -322,6 +322,7 @@ TEST_F(LevelsCommand, CodesDecodeAndEndlessLevels) {
         {"code", 2, "code takes a level index or --file FILE"},
         {"endless 0", 2, "endless needs a level number from 1"},
         {"endless x", 2, "endless needs a level number from 1"},
+        {"endless 1000000001", 2, "endless needs a level number from 1 to 1000000000"},
     };
     for (const auto& r : refused) {
         const Output o = run(r.args);

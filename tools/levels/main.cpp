@@ -515,7 +515,7 @@ int cmdEndless(const std::vector<std::string>& args) {
     errno = 0;
     const long n = std::strtol(number.c_str(), &end, 10);
     if (number.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1'000'000'000)
-        return usage("endless needs a level number from 1");
+        return usage("endless needs a level number from 1 to 1000000000");
     EndlessGenerator generator(static_cast<int>(n));
     while (!generator.step()) {
     }
