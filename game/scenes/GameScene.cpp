@@ -563,8 +563,11 @@ void GameScene::startFinishSequence() {
         gm->finishEndlessLevel();
         next = Next::Endless;
         const int coming = endlessNumber + 1;
-        schedule([coming](float) { GameManager::getInstance()->getEndlessMaker().ready(coming); }, 0.0f,
-                 "makeEndless");
+        schedule(
+            [this, coming](float) {
+                if (GameManager::getInstance()->getEndlessMaker().ready(coming)) unschedule("makeEndless");
+            },
+            0.0f, "makeEndless");
     } else if (playKind == PlayKind::Shared) {
         // A level from a code is played outside the progress: solving it opens nothing.
         next = Next::Selection;

@@ -323,8 +323,17 @@ void LevelSelectionScene::reloadUI() {
         endlessTile->setColor(getTileColor(1));
         if (auto* pressed = dynamic_cast<vela::Sprite*>(endlessItem->getSelectedImage()))
             pressed->setColor(getTileColor(0));
-        // Made while the player looks at the page, so that the tap opens it at once.
+        // Made while the player looks at the page, so that the tap opens it at once (without
+        // threads, a slice a frame).
         gm->getEndlessMaker().prepare(reached);
+        // Once made, the page rests again (a still screen draws and steps nothing).
+        schedule(
+            [this, reached](float) {
+                if (GameManager::getInstance()->getEndlessMaker().ready(reached)) unschedule("makeEndless");
+            },
+            0.0f, "makeEndless");
+    } else {
+        unschedule("makeEndless");
     }
 
     for (size_t i = 0; i < tileSprites.size(); ++i) {
