@@ -174,7 +174,8 @@ std::vector<vela::Color3B> getColoursUnder(const vela::Node* root, const vela::R
             if (fx == 0.5f && fy == 0.5f) continue;
             const vela::Color3B* colour = nullptr;
             const float w = box.size.width + 2 * kBoxPadding, h = box.size.height + 2 * kBoxPadding;
-            topmostAt(root, vela::Vec2(box.getMinX() - kBoxPadding + fx * w, box.getMinY() - kBoxPadding + fy * h),
+            topmostAt(root,
+                      vela::Vec2(box.getMinX() - kBoxPadding + fx * w, box.getMinY() - kBoxPadding + fy * h),
                       colour);
             if (colour && std::find(colours.begin(), colours.end(), *colour) == colours.end())
                 colours.push_back(*colour);

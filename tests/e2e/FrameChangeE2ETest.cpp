@@ -209,7 +209,8 @@ TEST_F(FrameChangeE2ETest, AnOpenSettingsPopUpSurvivesTurningTheScreen) {
     ASSERT_TRUE(rectOf(nodeLine(dumps[1], "keyFocus"), ring));
     ASSERT_TRUE(rectOf(nodeLine(dumps[1], "soundItem"), sound));
     const float x = ring.left + ring.width / 2, y = ring.top + ring.height / 2;
-    EXPECT_TRUE(x > sound.left && x < sound.right() && y > sound.top && y < sound.bottom()) << "on SOUND still";
+    EXPECT_TRUE(x > sound.left && x < sound.right() && y > sound.top && y < sound.bottom())
+        << "on SOUND still";
     EXPECT_EQ(textOf(nodeLine(dumps[2], "musicValueLabel")), "OFF");
     EXPECT_FALSE(isVisible(nodeLine(dumps[3], "settingsLayer")));
     EXPECT_EQ(boardOf(dumps[3]), boardOf(dumps[0]));
@@ -257,11 +258,11 @@ TEST_F(FrameChangeE2ETest, ADeadEndItsShapesAndTheKeyRingSurviveTurningTheScreen
 // The level selection on its third page stays there, with the keyboard's ring on its level, and its
 // levels still open.
 TEST_F(FrameChangeE2ETest, TheLevelSelectionPageSurvivesTurningTheScreen) {
-    const std::vector<std::string> dumps = play(
-        5,
-        "wait 2\ntap-node menuItem\nwait 1\ntap-node quitItem\nwait 2\ntap-node nextItem\nwait 1\n"
-        "tap-node nextItem\nwait 1.5\nkey Tab\nkey Down\ndump\nframe 1200x1500\ndump\ntap-node tileSprites[0]\n"
-        "wait 3\ndump\n");
+    const std::vector<std::string> dumps =
+        play(5,
+             "wait 2\ntap-node menuItem\nwait 1\ntap-node quitItem\nwait 2\ntap-node nextItem\nwait 1\n"
+             "tap-node nextItem\nwait 1.5\nkey Tab\nkey Down\ndump\nframe 1200x1500\ndump\n"
+             "tap-node tileSprites[0]\nwait 3\ndump\n");
     ASSERT_EQ(dumps.size(), 3u);
     const int ringed = ringedCell(dumps[0], "numberSprites");
     ASSERT_GT(ringed, 0) << "the ring went on from the first level";

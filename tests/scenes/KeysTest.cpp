@@ -375,7 +375,8 @@ TEST(Keys, TheRingReadsOnEveryButtonOfThePopUp) {
         world.wait(0.6);
         vela::Node* popUp = play->getChildByName("settingsLayer");
         ASSERT_TRUE(popUp->isVisible());
-        for (const char* name : {"musicItem", "soundItem", "shapesItem", "quitItem", "restartItem", "closeItem"}) {
+        for (const char* name :
+             {"musicItem", "soundItem", "shapesItem", "quitItem", "restartItem", "closeItem"}) {
             SCOPED_TRACE(name);
             ASSERT_TRUE(tabTo(world, optionIndex(world, name)));
             const vela::Rect box = ring->getWorldBoundingBox();

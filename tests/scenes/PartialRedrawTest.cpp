@@ -241,6 +241,15 @@ const Session kSessions[] = {
          w.tapNode("musicItem");
          w.tapNode("shapesItem");
          w.wait(0.2);
+         // The ring over the pop-up's buttons, recoloured from the dark rows to the light panel.
+         for (vela::KeyCode key :
+              {vela::KeyCode::TAB, vela::KeyCode::DOWN, vela::KeyCode::DOWN, vela::KeyCode::DOWN}) {
+             w.steps(1);
+             Director::getInstance()->handleKeyDown(key, 0);
+             Director::getInstance()->handleKeyUp(key, 0);
+         }
+         EXPECT_TRUE(playing(w)->getKeyFocusRing()->isVisible());
+         w.wait(0.2);
          w.tapNode("closeItem");
          w.wait(0.6);
          playSolution(w, 0, 1);
