@@ -12,6 +12,7 @@
 #include "game/app/GameAssets.h"
 #include "hosts/common/GameHost.h"
 #include "hosts/web/WebCipher.h"
+#include "vela/2d/SpriteFrameCache.h"
 #include "vela/audio/AudioEngine.h"
 #include "vela/base/Log.h"
 #include "vela/gl/GLRenderer.h"
@@ -97,34 +98,37 @@ bool WebHost::start(std::string& error) {
     _app = app;
     // The atlas opens with the whole key, which the game hands over part by part as it launches.
     for (int part = 0; part < 4; ++part) supplyAtlasKeyPart(part);
-    _startImages = artworkImages();
-    _startImage = 0;
+    _startFiles = artworkFiles();
+    _startFile = 0;
     emscripten_set_timeout(onStartStep, 0, this);
     return true;
 }
 
 // The start comes in tasks of their own, so that none holds the page for long (the whole of it
 // took a good part of a second on a slow phone): the view and GL here; each image of the frame's
-// artwork read into the texture cache (where the game's sheets then find it); the launch; the
-// textures' way to the GPU; then the frames.
-std::vector<std::string> WebHost::artworkImages() const {
+// artwork read into the texture cache, then each of its sheets (which the game's launch then
+// finds read); the launch; the textures' way to the GPU; then the frames.
+std::vector<std::string> WebHost::artworkFiles() const {
     const std::string dir =
         std::string(kAssetsDir) + "/" + GameApplication::resourceForFrameHeight(static_cast<float>(_frameHeight)).directory;
-    std::vector<std::string> images;
+    std::vector<std::string> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        const bool image = (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) ||
-                           (name.size() > 8 && name.compare(name.size() - 8, 8, ".pvr.ccz") == 0);
-        if (image && entry.is_regular_file(ec)) images.push_back(dir + "/" + name);
+        const bool wanted = (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) ||
+                           (name.size() > 8 && name.compare(name.size() - 8, 8, ".pvr.ccz") == 0) ||
+                           (name.size() > 6 && name.compare(name.size() - 6, 6, ".plist") == 0);
+        if (wanted && entry.is_regular_file(ec)) files.push_back(dir + "/" + name);
     }
-    // The plain images first: the atlas inflates the most, with code that has warmed up on them.
-    const auto atlasLast = [](const std::string& a, const std::string& b) {
-        const bool atlasA = a.compare(a.size() - 4, 4, ".png") != 0, atlasB = b.compare(b.size() - 4, 4, ".png") != 0;
-        return atlasA != atlasB ? atlasB : a < b;
+    // The plain images first, the atlas after them (it inflates the most, with code that has
+    // warmed up on them), then the sheets, which read their frames from the images.
+    const auto rank = [](const std::string& name) {
+        return name.compare(name.size() - 4, 4, ".png") == 0 ? 0 : name.compare(name.size() - 6, 6, ".plist") == 0 ? 2 : 1;
     };
-    std::sort(images.begin(), images.end(), atlasLast);
-    return images;
+    std::sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+    });
+    return files;
 }
 
 void WebHost::onStartStep(void* host) {
@@ -132,9 +136,14 @@ void WebHost::onStartStep(void* host) {
 }
 
 void WebHost::startStep() {
-    if (_startImage < _startImages.size()) {
-        // Kept as pixels until a sheet has read its frames' outlines from them.
-        vela::TextureCache::getInstance()->addImage(_startImages[_startImage++], vela::TextureCache::Handover::Later);
+    if (_startFile < _startFiles.size()) {
+        const std::string& file = _startFiles[_startFile++];
+        if (file.size() > 6 && file.compare(file.size() - 6, 6, ".plist") == 0) {
+            vela::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file);
+        } else {
+            // Kept as pixels until a sheet has read its frames' outlines from them.
+            vela::TextureCache::getInstance()->addImage(file, vela::TextureCache::Handover::Later);
+        }
         emscripten_set_timeout(onStartStep, 0, this);
         return;
     }

@@ -81,7 +81,7 @@ class WebHost {
     std::string dataSignature() const;
 
     void applyNewFrame();
-    std::vector<std::string> artworkImages() const;
+    std::vector<std::string> artworkFiles() const;
     static void onStartStep(void* host);
     void startStep();
     static void onRendererStep(void* host);
@@ -96,8 +96,8 @@ class WebHost {
     int _newHeight = 0;
     std::unique_ptr<vela::GLRenderer> _renderer;
     GameApplication* _app = nullptr;
-    std::vector<std::string> _startImages;
-    size_t _startImage = 0;
+    std::vector<std::string> _startFiles;
+    size_t _startFile = 0;
     WebAudioBackend _audio;
     double _lastTime = 0;
     bool _running = false;

@@ -71,7 +71,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
         log("vela: sprite sheet not found: %s", plistFile.c_str());
         return false;
     }
-    return addSpriteFramesWithString(FileUtils::getInstance()->getStringFromFile(path), plistFile);
+    if (_sheets.count(path)) return true;
+    if (!addSpriteFramesWithString(FileUtils::getInstance()->getStringFromFile(path), plistFile)) return false;
+    _sheets.insert(path);
+    return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, const std::string& sheetName) {
@@ -180,6 +183,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 void SpriteFrameCache::removeSpriteFrames() {
     for (auto& [name, frame] : _frames) frame->release();
     _frames.clear();
+    _sheets.clear();
 }
 
 }  // namespace vela

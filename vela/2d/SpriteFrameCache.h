@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace vela {
@@ -15,7 +16,8 @@ class SpriteFrameCache {
   public:
     static SpriteFrameCache* getInstance();
 
-    // False (with a log line naming the file) when the sheet or its texture cannot be read.
+    // False (with a log line naming the file) when the sheet or its texture cannot be read. A
+    // sheet file already read (and not removed since) is not read again.
     bool addSpriteFramesWithFile(const std::string& plistFile);
     // Parses sheet text; texture file resolved through FileUtils.
     bool addSpriteFramesWithString(const std::string& plistText, const std::string& sheetName);
@@ -29,6 +31,7 @@ class SpriteFrameCache {
   private:
     SpriteFrameCache() = default;
     std::map<std::string, SpriteFrame*> _frames;
+    std::set<std::string> _sheets;  // full paths of the sheet files read
 };
 
 }  // namespace vela
