@@ -116,6 +116,10 @@ TEST_F(ProgressTool, BadInputFailsClearly) {
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 
+    // The endless run's file sits beside the progress file, and is plain text.
+    const std::string endless = path("usr-endless.txt");
+    std::ofstream(endless) << "lanes-endless 1\nlevel 4\nlast 1\n";
+
     struct Case {
         std::string args;
         std::string input;
@@ -129,6 +133,7 @@ TEST_F(ProgressTool, BadInputFailsClearly) {
         {"show " + wrongKey, "", 1, "wrong key"},
         {"show " + truncated, "", 1, "shorter than its count"},
         {"show " + unusable, "", 1, "outside 0.." + std::to_string(kLevelCount - 1)},
+        {"show " + endless, "", 1, "the endless run's file"},
         {"write " + path("w1.db"), "not progress", 1, "malformed"},
         {"write " + path("w2.db"), "0,0,0#1\n0,0,0#1", 1, "single line"},
         {"write " + path("w3.db"), std::string("0,0,0#1\0", 8), 1, "NUL"},

@@ -2,6 +2,7 @@
 //   progress show FILE    the plain text on the first line, then the fields it holds
 //   progress write FILE   writes the file the game would write for the plain text on stdin
 //   progress new FILE     writes the file of a new game
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -40,7 +41,13 @@ int show(const std::string& path) {
     if (!progress::readFile(path, bytes, why)) return fail("cannot read " + path + ": " + why);
     std::string cipherText;
     std::string reason;
-    if (!progress::decodeFile(bytes, cipherText, reason)) return fail(path + ": " + reason);
+    if (!progress::decodeFile(bytes, cipherText, reason)) {
+        static const std::string endless = "lanes-endless ";
+        if (bytes.size() >= endless.size() && std::equal(endless.begin(), endless.end(), bytes.begin()))
+            return fail(path +
+                        ": the endless run's file, not a progress file: it is plain text, read it as it is");
+        return fail(path + ": " + reason);
+    }
     std::optional<std::string> plain = lanes::host::decryptText(kKey, cipherText);
     if (!plain) return fail(path + ": does not decipher with this build's key (wrong key or damaged file)");
     std::cout << *plain << "\n";
