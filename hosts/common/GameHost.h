@@ -14,7 +14,9 @@
 //     saved level.
 //  4. The start: prepareGame() with the frame size in pixels; then the host's drawing surface,
 //     made with vela::GLView::getGLContextAttrs(), and its renderer, given with useRenderer();
-//     then launchGame(). A host that opens a given level instead of the saved one calls
+//     then launchGame(). The renderer may also come after the launch, before the first frame
+//     (it takes the textures loaded so far at once): the browser does so to upload them in a
+//     task of their own. A host that opens a given level instead of the saved one calls
 //     playLevel() (a whole record) or playLevelAt() (a table level) after the launch.
 //  5. The frame: stepGame() once per frame with the real (or, for tests, exact) time since the
 //     last; when it says the frame was drawn, the host presents it, otherwise the last picture
