@@ -229,8 +229,12 @@ test('a phone after its first visit', async (t) => {
     }));
     assert.equal(stray, false, 'the stopped tab saved nothing');
 
-    // And back: the second tab starts afresh, on the progress the third one left.
-    await second.getByRole('button', { name: 'Play here' }).click();
+    // And back, by the keyboard (the game's keys had Tab and Enter): the second tab starts afresh,
+    // on the progress the third one left.
+    await second.bringToFront();
+    await second.keyboard.press('Tab');
+    assert.equal(await second.evaluate(() => document.activeElement.textContent), 'Play here');
+    await second.keyboard.press('Enter');
     await second.waitForFunction(() => window.lanes && window.lanes.firstFrameAt !== null && !window.lanes.waiting,
       null, { timeout: 20000 });
     await third.waitForFunction(() => window.lanes.waiting === true, null, { timeout: 5000 });

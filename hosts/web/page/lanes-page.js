@@ -71,6 +71,11 @@
       action.onclick = function() { button.run(); };
     }
   }
+  // While the page has stopped the game, the keys are the page's own: Tab reaches its button and
+  // Enter or Space press it, where the game's keys would take them.
+  ['keydown', 'keyup'].forEach(function(type) {
+    window.addEventListener(type, function(e) { if (mode === 'stopped') e.stopImmediatePropagation(); }, true);
+  });
   // Once the game runs: the storage's trouble if it has any, else nothing.
   function sayPlaying() {
     if (mode === 'stopped') return;
