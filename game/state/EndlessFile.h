@@ -1,4 +1,4 @@
-// The endless run's progress, in a file of its own beside the progress file (whose sixty
+// The endless run's progress, in a file of its own beside the progress file (whose level
 // statuses stay as they are): the endless level the player has reached, and whether the endless
 // run was the last thing played (a start-up then opens it). Plain text, three lines:
 //   "lanes-endless 1\nlevel N\nlast 0|1\n"
