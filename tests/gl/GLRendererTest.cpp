@@ -114,6 +114,57 @@ TEST_F(GLRendererTest, SolidTexturedAndTranslucentQuadsBlendPremultiplied) {
     EXPECT_EQ(renderer.lastDrawCalls(), 3);
 }
 
+// A batch whose quads are all opaque white leaves the colour out of its program: its pixels must be
+// those the tinted program gives, bit for bit, since a partial frame and a full one may batch the
+// same quad differently.
+TEST_F(GLRendererTest, UntintedBatchesDrawWhatTintedOnesDraw) {
+    // 4 x 4 texels of varied colour and alpha, drawn scaled and off the pixel grid so that every
+    // pixel is a blend of several texels over the background.
+    std::vector<uint8_t> image(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i) {
+        const auto alpha = static_cast<uint8_t>(40 + i * 13);
+        image[i * 4 + 0] = static_cast<uint8_t>((i * 67) % 256 * alpha / 255);  // premultiplied
+        image[i * 4 + 1] = static_cast<uint8_t>((i * 29 + 90) % 256 * alpha / 255);
+        image[i * 4 + 2] = static_cast<uint8_t>((i * 151 + 7) % 256 * alpha / 255);
+        image[i * 4 + 3] = alpha;
+    }
+    Texture2D* texture = Texture2D::createWithRGBA(image.data(), 4, 4, "varied");
+    const Quad background = makeQuad(0, 0, 30, 30, {90, 140, 60, 255});
+    const Quad untinted = makeQuad(2.3f, 3.6f, 21.7f, 19.1f, {255, 255, 255, 255}, texture);
+    struct Case {
+        const char* name;
+        std::vector<Quad> besides;  // drawn after, away from the untinted quad
+    };
+    const Case cases[] = {
+        {"alone", {}},
+        {"with a tinted quad of its texture", {makeQuad(40, 30, 8, 8, {255, 128, 0, 200}, texture)}},
+        {"with a solid quad riding along",
+         {makeQuad(40, 30, 8, 8, {0, 0, 255, 100}), makeQuad(50, 30, 8, 8, {255, 255, 255, 255}, texture)}},
+    };
+    std::vector<uint8_t> first;
+    for (const Case& k : cases) {
+        list.clear();
+        list.add(background);
+        list.add(untinted);
+        for (const Quad& q : k.besides) list.add(q);
+        const auto rgba = draw();
+        std::vector<uint8_t> region;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const Color4B c = pixel(rgba, x, y);
+                region.insert(region.end(), {c.r, c.g, c.b, c.a});
+            }
+        if (first.empty()) {
+            first = region;
+            expectNear(pixel(rgba, 1, 1), {90, 140, 60, 255}, "the background beside the quad");
+            const Color4B inside = pixel(rgba, 12, 12);
+            EXPECT_FALSE(inside.r == 90 && inside.g == 140 && inside.b == 60) << "the texture is drawn";
+            continue;
+        }
+        EXPECT_EQ(region, first) << k.name;
+    }
+}
+
 TEST_F(GLRendererTest, OneDrawCallPerBatchOfTheSameTexture) {
     const uint8_t white[4] = {255, 255, 255, 255};
     Texture2D* a = Texture2D::createWithRGBA(white, 1, 1, "a");

@@ -54,6 +54,20 @@ void main() {
 }
 )";
 
+// Opaque solid quads, which are never feathered: the colour alone (what the solid program gives
+// them, its fade being 1 far inside every edge), at a fraction of its cost per pixel.
+const char* const kPlainFragmentShader = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
 const char* const kVertexShader = R"(#version 100
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
@@ -72,8 +86,9 @@ void main() {
 )";
 
 // High precision where the GPU has it: atlas coordinates need more than mediump's 10 bits.
-// Built four times: for RGBA textures and for alpha-only ones (glyph atlases, whose texel is white
-// ink of its alpha, premultiplied), each with and without solid quads riding along in the batch.
+// Built for RGBA textures and for alpha-only ones (glyph atlases, whose texel is white ink of its
+// alpha, premultiplied), each with solid quads riding along in the batch, tinted, or untinted
+// (every vertex opaque white, where the colour would multiply by exactly 1: left out).
 const char* const kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -95,7 +110,11 @@ void main() {
 #ifdef WITH_SOLIDS
     texel = mix(texel, vec4(1.0), v_solid);
 #endif
+#ifdef UNTINTED
+    gl_FragColor = texel;
+#else
     gl_FragColor = texel * v_color;
+#endif
 }
 )";
 
@@ -154,16 +173,21 @@ GLRenderer::~GLRenderer() {
     }
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
-    for (const auto& withSolids : _textured)
-        for (const Program& program : withSolids)
+    for (const auto& kind : _textured)
+        for (const Program& program : kind)
             if (program.name) glDeleteProgram(program.name);
     if (_solid.name) glDeleteProgram(_solid.name);
+    if (_plain.name) glDeleteProgram(_plain.name);
 }
 
-GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool alphaOnly, std::string& error) {
-    Program& program = _textured[withSolids][alphaOnly];
+GLRenderer::Program& GLRenderer::texturedProgram(bool withSolids, bool tinted, bool alphaOnly,
+                                                 std::string& error) {
+    // Solid quads riding along bring their colours: such a batch is always tinted.
+    const int kind = withSolids ? 2 : tinted ? 1 : 0;
+    Program& program = _textured[kind][alphaOnly];
     if (program.name || program.failed) return program;
     const std::string source = std::string("#version 100\n") + (withSolids ? "#define WITH_SOLIDS 1\n" : "") +
+                               (kind == 0 ? "#define UNTINTED 1\n" : "") +
                                (alphaOnly ? "#define ALPHA_ONLY 1\n" : "") + kFragmentShader;
     if (!buildProgram(program, kVertexShader, source.c_str(), error)) return program;
     glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
@@ -191,8 +215,9 @@ bool GLRenderer::init(std::string& error) {
     if (_ready) return true;
     // The other variants are built when a frame first needs them: each costs the driver memory
     // (a software rasteriser most of all), and most screens use two or three.
-    if (!texturedProgram(false, false, error).name) return false;
+    if (!texturedProgram(false, true, false, error).name) return false;
     if (!buildProgram(_solid, kSolidVertexShader, kSolidFragmentShader, error)) return false;
+    if (!buildProgram(_plain, kSolidVertexShader, kPlainFragmentShader, error)) return false;
 
     glGenBuffers(1, &_indexBuffer);
     glGenBuffers(1, &_vertexBuffer);
@@ -261,6 +286,12 @@ GLRenderer::Box boundsOf(const Quad& quad) {
 // Boxes that only touch share no pixel: a pixel centre on a shared edge is drawn by one side only.
 bool overlaps(const GLRenderer::Box& a, const GLRenderer::Box& b) {
     return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+}
+
+bool isUntinted(const Quad& quad) {
+    const Color4B white{255, 255, 255, 255};
+    return quad.corners[0].color == white && quad.corners[1].color == white &&
+           quad.corners[2].color == white && quad.corners[3].color == white;
 }
 
 bool isOpaque(const Quad& quad) {
@@ -373,11 +404,13 @@ void GLRenderer::buildRuns(const DrawList& list, const Box& clip) {
         _bounds.push_back(box);
         _nextInBatch.push_back(-1);
         if (target < 0) {
-            _batches.push_back({uploaded.name, uploaded.alphaOnly, opaqueSolid, false, index, index, box});
+            _batches.push_back({uploaded.name, uploaded.alphaOnly, opaqueSolid, false,
+                                !quad.texture || !isUntinted(quad), index, index, box});
             continue;
         }
         Batch& batch = _batches[static_cast<size_t>(target)];
         if (batch.texture != 0 && !quad.texture) batch.withSolids = true;
+        if (!quad.texture || !isUntinted(quad)) batch.tinted = true;
         _nextInBatch[static_cast<size_t>(batch.last)] = index;
         batch.last = index;
         batch.bounds = {std::min(batch.bounds.minX, box.minX), std::min(batch.bounds.minY, box.minY),
@@ -393,7 +426,10 @@ void GLRenderer::writeDraws(const std::vector<Quad>& quads) {
     _draws.clear();
     size_t base = 0;  // the vertex the indices of the current draw count from
     for (const Batch& batch : _batches) {
-        Draw draw{batch.texture, batch.alphaOnly, batch.opaque, batch.withSolids, base, _indices.size(), 0};
+        Draw draw{batch.texture,   batch.alphaOnly,
+                  batch.opaque,    batch.withSolids,
+                  batch.tinted,    base,
+                  _indices.size(), 0};
         for (int q = batch.first; q >= 0; q = _nextInBatch[static_cast<size_t>(q)]) {
             const Quad& quad = quads[_source[static_cast<size_t>(q)]];
             const size_t corners = quad.outline.empty() ? 4 : quad.outline.count;
@@ -483,7 +519,10 @@ void GLRenderer::bindAttributes(size_t firstVertex) {
 bool GLRenderer::useState(const Draw& draw) {
     const bool textured = draw.texture != 0;
     std::string unused;  // a program that does not build says so in the log, where it is built
-    const uint32_t program = textured ? texturedProgram(draw.withSolids, draw.alphaOnly, unused).name : _solid.name;
+    const uint32_t program = textured
+                                 ? texturedProgram(draw.withSolids, draw.tinted, draw.alphaOnly, unused).name
+                             : draw.opaque ? _plain.name
+                                           : _solid.name;
     if (!program) return false;
     if (program != _usedProgram) {
         glUseProgram(program);
@@ -573,13 +612,15 @@ void GLRenderer::drawPass(const DrawList& list, const Box& clip) {
     _usedProgram = 0;
     if (list.frameWidth != _scaledWidth || list.frameHeight != _scaledHeight) {
         const float sx = 2.0f / list.frameWidth, sy = 2.0f / list.frameHeight;
-        for (const auto& withSolids : _textured) {
-            for (const Program& program : withSolids) {
+        for (const auto& kind : _textured) {
+            for (const Program& program : kind) {
                 if (!program.name) continue;
                 glUseProgram(program.name);
                 glUniform2f(program.scale, sx, sy);
             }
         }
+        glUseProgram(_plain.name);
+        glUniform2f(_plain.scale, sx, sy);
         glUseProgram(_solid.name);
         glUniform2f(_solid.scale, sx, sy);
         _usedProgram = _solid.name;

@@ -2,14 +2,15 @@
 // Blending is premultiplied: textures arrive premultiplied and vertex colours are
 // premultiplied in the vertex shader. The list becomes one draw call per batch: a quad joins an
 // earlier batch of its kind when nothing drawn in between overlaps it. Solid quads are drawn by a
-// program that samples nothing, opaque ones with blending off; it also fades a feathered quad's
-// edges (one quad where the edges were once four thin ramps, which a software rasteriser shades at
-// a loss). Translucent solid quads may also ride in a textured batch by a flag; glyph atlases are
-// alpha-only textures. A frame whose first quad is an opaque layer of one colour over all of it is
-// cleared to that colour instead of drawing the layer; depth and stencil are never cleared; no GL
-// state is set twice in a frame. A quad with an outline is drawn as that convex polygon (a fan of
-// triangles), sparing the rasteriser its transparent corners. Textures are uploaded on first use
-// and their CPU pixels released then.
+// program that samples nothing, opaque ones by one that only passes the colour, with blending off;
+// a batch of untinted textured quads (opaque white) by one that leaves the colour out. The solid
+// program also fades a feathered quad's edges (one quad where the edges were once four thin ramps,
+// which a software rasteriser shades at a loss). Translucent solid quads may also ride in a
+// textured batch by a flag; glyph atlases are alpha-only textures. A frame whose first quad is an
+// opaque layer of one colour over all of it is cleared to that colour instead of drawing the
+// layer; depth and stencil are never cleared; no GL state is set twice in a frame. A quad with an
+// outline is drawn as that convex polygon (a fan of triangles), sparing the rasteriser its
+// transparent corners. Textures are uploaded on first use and their CPU pixels released then.
 //
 // A list whose damage is not the whole frame, numbered one past the list drawn last, is drawn only
 // within its damaged boxes (each scissored, cleared and drawn with the quads that reach into it):
@@ -88,6 +89,7 @@ class GLRenderer : public Renderer {
         bool alphaOnly;
         bool opaque;      // opaque solid quads only: no blending
         bool withSolids;  // a textured batch that solid quads ride along in
+        bool tinted;      // a quad's colour is not opaque white
         int first, last;  // its quads, linked through _nextInBatch
         Box bounds;
     };
@@ -97,6 +99,7 @@ class GLRenderer : public Renderer {
         bool alphaOnly;
         bool opaque;
         bool withSolids;
+        bool tinted;
         size_t baseVertex;  // the vertex its indices count from
         size_t firstIndex;
         size_t indexCount;
@@ -115,7 +118,7 @@ class GLRenderer : public Renderer {
         bool failed = false;  // logged once, not tried again
     };
     // Built on first use; name 0 when it cannot be.
-    Program& texturedProgram(bool withSolids, bool alphaOnly, std::string& error);
+    Program& texturedProgram(bool withSolids, bool tinted, bool alphaOnly, std::string& error);
     bool buildProgram(Program& program, const char* vertexSource, const char* fragmentSource,
                       std::string& error);
     void appendVertices(const Quad& quad);
@@ -125,8 +128,9 @@ class GLRenderer : public Renderer {
     void bindAttributes(size_t firstVertex);
 
     bool _ready = false;
-    Program _textured[2][2];  // [with solid quads riding along][alpha-only texture]
+    Program _textured[3][2];  // [untinted, tinted, with solid quads riding along][alpha-only texture]
     Program _solid;           // solid quads alone, feathered ones among them
+    Program _plain;           // opaque solid quads, drawn without blending
     uint32_t _vertexBuffer = 0;
     uint32_t _indexBuffer = 0;
     size_t _vertexBufferBytes = 0;
