@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game/app/GameApplication.h"
@@ -31,22 +32,44 @@ void forgetLaunch() {
     vela::TextureCache::clearAtlasKey();
 }
 
+// The game's files in a fresh folder, silent sound and the native cipher, as a host sets them up
+// before the launch; all of it undone at the end of the benchmark.
+struct BenchGame {
+    BenchGame() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lanes-bench-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        if (!lanes::host::useGameFiles(lanes::host::findBuiltAssets(), dir, error)) return;
+        vela::setLogSink([](const std::string&) {});
+        vela::AudioEngine::setBackend(&audio);
+        lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
+        app.emplace();
+    }
+    ~BenchGame() {
+        if (error.empty()) {
+            lanes::host::shutDownGame();
+            vela::Director::getInstance()->setOpenGLView(nullptr);
+            GameManager::destroyInstanceForTesting();
+            vela::setLogSink({});
+        }
+        std::filesystem::remove_all(dir);
+    }
+
+    std::string dir;
+    std::string error;  // the files could not be used; nothing else was set up
+    vela::SilentAudioBackend audio;
+    std::optional<GameApplication> app;  // made once the files, sound and cipher are there
+};
+
 // Frame height as the argument: 480 "iphone", 1136 "ipad", 1920 "ipadhd".
 void BM_GameLaunch(benchmark::State& state) {
     const float height = static_cast<float>(state.range(0));
     const float width = height * 9.0f / 16.0f;
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanes-bench-XXXXXX").string();
-    const std::string dir = mkdtemp(pattern.data());
-    std::string error;
-    if (!lanes::host::useGameFiles(lanes::host::findBuiltAssets(), dir, error)) {
-        state.SkipWithError(error.c_str());
+    BenchGame game;
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-    vela::setLogSink([](const std::string&) {});
-    vela::SilentAudioBackend audio;
-    vela::AudioEngine::setBackend(&audio);
-    lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
-    GameApplication app;
+    GameApplication& app = *game.app;
     for (auto _ : state) {
         lanes::host::prepareGame(app, static_cast<int>(width), static_cast<int>(height));
         if (!app.applicationDidFinishLaunching()) state.SkipWithError("launch failed");
@@ -54,10 +77,6 @@ void BM_GameLaunch(benchmark::State& state) {
         forgetLaunch();
         state.ResumeTiming();
     }
-    lanes::host::shutDownGame();
-    vela::Director::getInstance()->setOpenGLView(nullptr);
-    vela::setLogSink({});
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameLaunch)->Arg(480)->Arg(1136)->Arg(1920)->Unit(benchmark::kMillisecond);
 
@@ -67,18 +86,12 @@ BENCHMARK(BM_GameLaunch)->Arg(480)->Arg(1136)->Arg(1920)->Unit(benchmark::kMilli
 // sheets of the other class load each time.
 void BM_FrameChange(benchmark::State& state) {
     const bool otherClass = state.range(0) != 0;
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanes-bench-XXXXXX").string();
-    const std::string dir = mkdtemp(pattern.data());
-    std::string error;
-    if (!lanes::host::useGameFiles(lanes::host::findBuiltAssets(), dir, error)) {
-        state.SkipWithError(error.c_str());
+    BenchGame game;
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-    vela::setLogSink([](const std::string&) {});
-    vela::SilentAudioBackend audio;
-    vela::AudioEngine::setBackend(&audio);
-    lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
-    GameApplication app;
+    GameApplication& app = *game.app;
     lanes::host::prepareGame(app, 1080, 1920);
     if (!app.applicationDidFinishLaunching()) state.SkipWithError("launch failed");
     vela::Director* director = vela::Director::getInstance();
@@ -107,40 +120,24 @@ void BM_FrameChange(benchmark::State& state) {
         director->step(1.0f / 60.0f);
         vela::AutoreleasePool::clear();
     }
-    lanes::host::shutDownGame();
-    vela::Director::getInstance()->setOpenGLView(nullptr);
-    GameManager::destroyInstanceForTesting();
-    vela::setLogSink({});
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FrameChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The launch's measure of how flat a frame the layout takes (every level's board against the
 // HUD, every tutorial text), on the loaded sheets and font.
 void BM_LeastFittingHeight(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lanes-bench-XXXXXX").string();
-    const std::string dir = mkdtemp(pattern.data());
-    std::string error;
-    if (!lanes::host::useGameFiles(lanes::host::findBuiltAssets(), dir, error)) {
-        state.SkipWithError(error.c_str());
+    BenchGame game;
+    if (!game.error.empty()) {
+        state.SkipWithError(game.error.c_str());
         return;
     }
-    vela::setLogSink([](const std::string&) {});
-    vela::SilentAudioBackend audio;
-    vela::AudioEngine::setBackend(&audio);
-    lanes::host::installHostCipher(lanes::host::AnswerTiming::Immediate);
-    GameApplication app;
+    GameApplication& app = *game.app;
     lanes::host::prepareGame(app, 1080, 1920);
     if (!app.applicationDidFinishLaunching()) state.SkipWithError("launch failed");
     for (auto _ : state) {
         benchmark::DoNotOptimize(GameScene::getLeastFittingHeight());
         vela::AutoreleasePool::clear();
     }
-    lanes::host::shutDownGame();
-    vela::Director::getInstance()->setOpenGLView(nullptr);
-    GameManager::destroyInstanceForTesting();
-    vela::setLogSink({});
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LeastFittingHeight)->Unit(benchmark::kMillisecond);
 
